@@ -1,0 +1,64 @@
+#ifndef DORV_LEARNING_H
+#define DORV_LEARNING_H
+
+#include <vector>
+#include "Literal.h"
+#include "stl/Vector.h"
+
+class Solver;
+class Clause;
+class Reason;
+
+// Conflict analysis of one engine: first-UIP clauses with minimisation, the
+// unsat core of a failed assumption and the loop formulas of unfounded sets.
+class Learning
+{
+public:
+    explicit Learning(Solver& s);
+
+    // The learned clause of the pending conflict (one literal for a unit).
+    Clause* onConflict(Literal conflictLiteral, Reason* conflictClause);
+    // The core of the failed assumption lit: the complement of lit, then the
+    // negations of the assumptions that force lit to be false.
+    Clause* analyzeFinal(Literal lit);
+    Clause* learnClausesFromUnfoundedSet(Vector<Var>& unfoundedSet);
+    Clause* learnClausesFromDisjunctiveUnfoundedSet(Vector<Var>& unfoundedSet);
+
+    // Called back by reasons.
+    void onNavigatingLiteral(Literal lit);
+    bool onNavigatingLiteralForAllMarked(Literal lit);
+    void onNavigatingLiteralForUnfoundedSetLearning(Literal lit);
+
+    // A learning stamp for a new variable.
+    void onNewVariable() { visited.push_back(0); }
+
+    bool isVisited(Var v) const { return visited[v] == numberOfCalls; }
+    void setVisited(Var v) { visited[v] = numberOfCalls; }
+
+    void sortClause(Clause* clause) const;
+    unsigned computeLBD(const Clause& clause);
+
+    Solver& solver;
+    unsigned decisionLevel;
+    Clause* learnedClause;
+    unsigned pendingVisitedVariables;
+    unsigned numberOfCalls;
+    unsigned maxDecisionLevel;
+    unsigned maxPosition;
+    std::vector<unsigned> visited;
+    Vector<Var> lastDecisionLevel;
+
+private:
+    void clearDataStructures();
+    Literal getNextLiteralToNavigate();
+    void simplifyLearnedClause(Clause* lc);
+    bool allMarked(Reason* reason, Literal lit);
+    void updateReasonActivityAndLbd(Reason* reason);
+    void addLiteralInLearnedClause(Literal lit);
+    void minimizeByBinaryResolution(Clause* clause, unsigned& lbd);
+
+    // Work stack of the redundancy check of minimisation.
+    Vector<Literal> stack;
+};
+
+#endif

@@ -1,0 +1,68 @@
+#ifndef DORV_LITERAL_H
+#define DORV_LITERAL_H
+
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include "util/VariableNames.h"
+
+// Value word of a variable: the current value in bits 0-1, the last value
+// assigned (the saved phase) in bits 3-4.
+typedef unsigned TruthValue;
+const TruthValue UNDEFINED = 0;
+const TruthValue FALSE = 1;
+const TruthValue TRUE = 2;
+
+const unsigned POSITIVE = 0;
+const unsigned NEGATIVE = 1;
+
+typedef double Activity;
+
+// A literal is one 32-bit word: variable (bits 0-28), sign (bit 29, 1 =
+// negative) and two flags only the ground-program reader uses.  The flags
+// never take part in a comparison.
+class Literal
+{
+public:
+    constexpr Literal() : variable(0), sign(0), relevantForDependencyGraph(0), toBeRemoved(0) {}
+    constexpr explicit Literal(Var v, unsigned s = POSITIVE) : variable(v), sign(s), relevantForDependencyGraph(0), toBeRemoved(0) {}
+
+    static const Literal null;
+    static const Literal conflict;
+
+    static Literal createLiteralFromInt(int n) { return n > 0 ? Literal(n, POSITIVE) : Literal(-n, NEGATIVE); }
+    // The literal with the given table index (2 * variable + sign).
+    static Literal createFromIndex(unsigned index) { return Literal(index >> 1, index & 1); }
+    static Literal newPositive(Var v) { return Literal(v, POSITIVE); }
+    static Literal newNegative(Var v) { return Literal(v, NEGATIVE); }
+
+    Var getVariable() const { return variable; }
+    unsigned getSign() const { return sign; }
+    bool isPositive() const { return sign == 0; }
+    bool isNegative() const { return sign != 0; }
+    unsigned getIndex() const { return (variable << 1) | sign; }
+    Literal getOppositeLiteral() const { Literal l(*this); l.sign ^= 1; return l; }
+    int getId() const { return sign ? -(int)variable : (int)variable; }
+
+    bool isRelevantForDependencyGraph() const { return relevantForDependencyGraph; }
+    void setRelevantForDependencyGraph(bool b) { relevantForDependencyGraph = b; }
+    bool isToBeRemoved() const { return toBeRemoved; }
+    void setToBeRemoved(bool b) { toBeRemoved = b; }
+
+    // Variable and sign as one number (flags masked out).
+    uint32_t key() const { uint32_t w; std::memcpy(&w, this, sizeof(w)); return w & 0x3FFFFFFFu; }
+    bool operator==(const Literal& l) const { return key() == l.key(); }
+    bool operator!=(const Literal& l) const { return key() != l.key(); }
+
+    unsigned variable : 29;
+    unsigned sign : 1;
+    unsigned relevantForDependencyGraph : 1;
+    unsigned toBeRemoved : 1;
+};
+
+static_assert(sizeof(Literal) == 4, "a literal is one 32-bit word");
+
+// "~" for a negative literal, then the atom's name unless it is hidden.
+std::ostream& operator<<(std::ostream& out, const Literal& lit);
+
+#endif

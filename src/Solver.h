@@ -1,0 +1,357 @@
+#ifndef DORV_SOLVER_H
+#define DORV_SOLVER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Clause.h"
+#include "DataStructures.h"
+#include "Learning.h"
+#include "Literal.h"
+#include "OptimizationLiteralData.h"
+#include "PostPropagator.h"
+#include "Propagator.h"
+#include "Reason.h"
+#include "Restart.h"
+#include "Variables.h"
+#include "heuristic/HeuristicStrategy.h"
+#include "stl/Vector.h"
+#include "stl/bqueue.h"
+
+class OutputBuilder;
+class Aggregate;
+class Component;
+class HCComponent;
+class GUSData;
+class DependencyGraph;
+class Satelite;
+class ExternalPropagator;
+
+// Results of a search.
+const unsigned INCOHERENT = 0;
+const unsigned COHERENT = 1;
+const unsigned INTERRUPTED = 4;
+
+// The solving engine: variables, clauses, the assignment, the search with
+// propagation and learning.  The engine owns everything handed to it.
+class Solver
+{
+public:
+    Solver();
+    ~Solver();
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
+
+    // ---- variables -------------------------------------------------------
+    void addVariable() { addVariableInternal(); }
+    // After preprocessing: also announces the variable to the heuristic.
+    void addVariableRuntime();
+    void addVariableInternal();
+    // Number of variables including the dummy 0: variables are 1 .. numberOfVariables() - 1.
+    unsigned numberOfVariables() const { return variables.numberOfVariables(); }
+
+    // ---- truth values ----------------------------------------------------
+    bool isTrue(Literal l) const { return variables.isTrue(l); }
+    bool isFalse(Literal l) const { return variables.isFalse(l); }
+    bool isUndefined(Literal l) const { return variables.isUndefined(l); }
+    bool isTrue(Var v) const { return variables.isTrue(v); }
+    bool isFalse(Var v) const { return variables.isFalse(v); }
+    bool isUndefined(Var v) const { return variables.isUndefined(v); }
+    TruthValue getTruthValue(Var v) const { return variables.getTruthValue(v); }
+    TruthValue getSavedPhase(Var v) const { return variables.getSavedPhase(v); }
+    unsigned getDecisionLevel(Var v) const { return variables.getDecisionLevel(v); }
+    unsigned getDecisionLevel(Literal l) const { return variables.getDecisionLevel(l); }
+    unsigned getCurrentDecisionLevel() const { return currentDecisionLevel; }
+    Reason* getImplicant(Var v) const { return variables.getImplicant(v); }
+    void setImplicant(Var v, Reason* r) { variables.setImplicant(v, r); }
+    ReasonForBinaryClauses* getReasonForBinaryClauses(Var v) const { return variables.getReasonForBinaryClauses(v); }
+    bool isFrozen(Var v) const { return variables.isFrozen(v); }
+    void setFrozen(Var v) { variables.setFrozen(v); }
+    void setAssumption(Var v, bool b) { variables.setAssumption(v, b); }
+    bool isAssumption(Var v) const { return variables.isAssumption(v); }
+    bool hasBeenEliminated(Var v) const { return variables.hasBeenEliminated(v); }
+    bool hasBeenEliminatedByDistribution(Var v) const { return variables.hasBeenEliminatedByDistribution(v); }
+    unsigned getSignOfEliminatedVariable(Var v) const { return variables.getSignOfEliminatedVariable(v); }
+    Reason* getDefinition(Var v) const { return variables.getDefinition(v); }
+    Component* getComponent(Var v) const { return variables.getComponent(v); }
+    void setComponent(Var v, Component* c) { variables.setComponent(v, c); }
+    HCComponent* getHCComponent(Var v) const { return variables.getHCComponent(v); }
+    void setHCComponent(Var v, HCComponent* c) { variables.setHCComponent(v, c); }
+    bool inTheSameComponent(Var a, Var b) const { return variables.inTheSameComponent(a, b); }
+
+    // The trail, in assignment order.
+    unsigned numberOfAssignedLiterals() const { return variables.numberOfAssignedLiterals(); }
+    Var getAssignedVariable(unsigned i) const { return variables.getAssignedVariable(i); }
+    bool allVariablesAssigned() const { return variables.allAssigned(); }
+
+    DataStructures& getDataStructure(Literal l) { return *variableDataStructures[l.getIndex()]; }
+    const DataStructures& getDataStructure(Literal l) const { return *variableDataStructures[l.getIndex()]; }
+
+    // ---- clauses at input time -------------------------------------------
+    // A new empty input clause with room for reserve literals.
+    Clause* newClause(unsigned reserve = 8) { return new Clause(reserve); }
+    // The fact lit; false on a contradiction (conflictLiteral is then set).
+    bool addClause(Literal lit);
+    // Stores an input clause (0 literals: conflict, 1: a fact).
+    bool addClause(Clause* c);
+    // Cleans (duplicates, false literals, tautologies), then stores.
+    bool cleanAndAddClause(Clause* c);
+    // The binary clause (a v b) straight into the partner lists.
+    void addBinaryClause(Literal a, Literal b);
+    void propagateAtLevelZero(Var v);
+    void propagateAtLevelZeroSatelite(Var v);
+    bool isSubsumed(Clause* c) const;
+    void checkSubsumptionForClause(Clause* c, Literal lit);
+    unsigned numberOfClauses() const { return clauses.size(); }
+    Clause* getClause(unsigned i) { return clauses[i]; }
+    unsigned numberOfLearnedClauses() const { return learnedClauses.size(); }
+    Clause* getLearnedClause(unsigned i) { return learnedClauses[i]; }
+    bool callSimplifications() const { return callSimplifications_; }
+    void turnOffSimplifications() { callSimplifications_ = false; }
+    void onFinishedParsing();
+    void addedVarName(Var v, const std::string& name);
+    void endPreprocessing();
+
+    // ---- clauses at run time ---------------------------------------------
+    bool addClauseRuntime(Clause* c);
+    bool addClauseRuntime(Literal lit);
+    void addBinaryClauseRuntime(Literal a, Literal b);
+    // Blocks the decisions of the current model; false when there are none.
+    bool addClauseFromModelAndRestart();
+    bool cleanAndAddLearnedClause(Clause* c);
+    void addLearnedClause(Clause* c, bool optimizeBinaryClause);
+    static std::vector<Clause*> learnedFromAllSolvers;
+    static void addClauseInLearnedFromAllSolvers(Clause* c) { learnedFromAllSolvers.push_back(c); }
+
+    // ---- preprocessing ---------------------------------------------------
+    // The hand-over from input to search; false when there is no model.
+    bool preprocessing();
+    void onEliminatingVariable(Var v, unsigned sign, Clause* definition);
+    void disableVariableElimination();
+
+    // ---- assignment and propagation --------------------------------------
+    // The assignment with events; an assigned variable records a conflict.
+    void assignLiteral(Literal lit) { assignLiteral(lit, nullptr); }
+    void assignLiteral(Literal lit, Reason* reason);
+    // Level-0 fact from outside the readers: assigns and propagates.
+    bool addTrueLiteral(Literal lit) { return addClauseRuntime(lit); }
+    bool conflictDetected() const { return conflictLiteral != Literal::null; }
+    Literal getConflictLiteral() const { return conflictLiteral; }
+    Reason* getConflictClause() const { return conflictClause; }
+    void setConflict(Literal lit, Reason* reason) { conflictLiteral = lit; conflictClause = reason; }
+    void shortPropagation(Var v);
+    void unitPropagation(Var v);
+    void propagation(Var v);
+    void postPropagation(Var v);
+    // Propagates the queue to fixpoint (all four stages when the engine has
+    // propagators); false at the first conflict.
+    bool propagateToFixpoint();
+    bool hasPropagators() const;
+
+    void addPropagator(Literal lit, Propagator* p, int position);
+    void addPostPropagator(Literal lit, PostPropagator* p);
+    void attachAggregate(Aggregate& aggregate);
+    void addAggregate(Aggregate* aggregate);
+    void addExternalPropagator(ExternalPropagator* p);
+    void addGUSData(GUSData* data);
+    void addHCComponent(HCComponent* component);
+    void createCyclicComponents();
+    HCComponent* createHCComponent(unsigned numberOfInputAtoms);
+    void addEdgeInDependencyGraph(unsigned from, unsigned to);
+    void computeStrongConnectedComponents();
+    bool tight() const;
+
+    // ---- search ----------------------------------------------------------
+    unsigned solve();
+    unsigned solve(std::vector<Literal>& assumptions);
+    unsigned solveWithoutPropagators(std::vector<Literal>& assumptions);
+    unsigned solvePropagators(std::vector<Literal>& assumptions);
+    bool analyzeConflict();
+    unsigned chooseLiteral(std::vector<Literal>& assumptions);
+    void completeModel();
+
+    void unroll(unsigned level);
+    void unrollOne() { if(currentDecisionLevel > 0) unroll(currentDecisionLevel - 1); }
+    void unrollVariable(Var v);
+    void unrollToZero() { if(currentDecisionLevel > 0) unroll(0); }
+    void resetPostPropagators();
+    void clearConflictStatus();
+    void clearAfterSolveUnderAssumptions(const std::vector<Literal>& assumptions);
+    // Leaves solving under assumptions (as after solve() without them).
+    void clearIncremental() { incremental_ = false; numberOfAssumptions = 0; }
+
+    void setMaxNumberOfChoices(unsigned n) { maxNumberOfChoices = n; }
+    void setMaxNumberOfRestarts(unsigned n) { maxNumberOfRestarts = n; }
+    void setMaxNumberOfSeconds(unsigned n) { maxNumberOfSeconds = n; }
+    unsigned getNumberOfChoices() const { return numberOfChoices; }
+    unsigned getNumberOfRestarts() const { return numberOfRestarts; }
+
+    // ---- restarts and deletion -------------------------------------------
+    bool restartIfNecessary();
+    void doRestart();
+    void simplifyOnRestart();
+    void removeSatisfied(Vector<Clause*>& list);
+    void deleteClausesIfNecessary();
+    void glucoseDeletion();
+    void minisatDeletion();
+    void updateActivity(Clause* c);
+    void decrementActivity() { deletionCounters.increment *= deletionCounters.decrement; }
+    unsigned computeLBD(const Clause& c);
+
+    // ---- assumptions and cores -------------------------------------------
+    void setComputeUnsatCores(bool b) { computeUnsatCores_ = b; }
+    void setMinimizeUnsatCore(bool b) { minimizeUnsatCore_ = b; }
+    const Clause* getUnsatCore() const { return unsatCore; }
+    void minimizeUnsatCore(std::vector<Literal>& assumptions);
+
+    // ---- optimization literals -------------------------------------------
+    void setLevels(unsigned n);
+    void addOptimizationLiteral(Literal lit, uint64_t weight, unsigned level, bool aux);
+    unsigned numberOfLevels() const { return optimizationLiterals.size(); }
+    unsigned numberOfOptimizationLiterals(unsigned level) const { return optimizationLiterals[level].size(); }
+    OptimizationLiteralData& getOptimizationLiteral(unsigned level, unsigned i) { return *optimizationLiterals[level][i]; }
+    bool isWeighted(unsigned level) const { return weighted_[level]; }
+    void setWeighted(unsigned level) { weighted_[level] = true; }
+    uint64_t getPrecomputedCost(unsigned level) const { return precomputedCosts[level]; }
+    bool isOptimizationProblem() const { return !optimizationLiterals.empty(); }
+    void sortOptimizationLiterals(unsigned level);
+    void simplifyOptimizationLiterals(unsigned level);
+    uint64_t computeCostOfModel(unsigned level) const;
+    void computeCostOfModel(Vector<uint64_t>& costs) const;
+    void addPreferredChoicesFromOptimizationLiterals(unsigned level);
+    void removePrefChoices() { choiceHeuristic->removePrefChoices(); }
+    void foundLowerBound(uint64_t lb);
+    void optimumFound();
+
+    // ---- installed objects and settings ----------------------------------
+    // Each installer deletes the object it replaces.
+    void setChoiceHeuristic(HeuristicStrategy* h);
+    HeuristicStrategy* getChoiceHeuristic() const { return choiceHeuristic; }
+    void setOutputBuilder(OutputBuilder* b);
+    OutputBuilder* getOutputBuilder() const { return outputBuilder; }
+    void setRestart(Restart* r);
+    Restart* getRestart() const { return restart; }
+    void setExchangeClauses(bool b) { exchangeClauses_ = b; }
+    void setGenerator(bool b) { generator = b; }
+    void setHCComponentForChecker(HCComponent* c) { hcComponentForChecker = c; }
+    void setAfterConflictPropagator(PostPropagator* p) { afterConflictPropagator = p; }
+    // Glucose restarts and deletion off: the minisat policy.
+    void setMinisatHeuristic() { glucoseHeuristic_ = false; }
+    void initFrom(const Solver& generatorSolver);
+
+    // ---- printing --------------------------------------------------------
+    void printProgram() const;
+    void printDimacs() const;
+    void printAnswerSet();
+    void greetings();
+    void onFinish();
+    void onKill();
+
+    // ---- state (read and written by the readers, facade and algorithms) --
+    Variables variables;
+    Vector<DataStructures*> variableDataStructures;
+    unsigned currentDecisionLevel;
+    std::vector<unsigned> unrollVector;
+    Literal conflictLiteral;
+    Reason* conflictClause;
+    Learning learning;
+    HeuristicStrategy* choiceHeuristic;
+    Restart* restart;
+    OutputBuilder* outputBuilder;
+    Satelite* satelite;
+    DependencyGraph* dependencyGraph;
+
+    Vector<Clause*> clauses;
+    Vector<Clause*> learnedClauses;
+    Vector<PostPropagator*> postPropagators;
+    Vector<Propagator*> propagatorsForUnroll;
+    Vector<unsigned> fromLevelToPropagators;
+    PostPropagator* afterConflictPropagator;
+    bool partialChecks;
+    unsigned learnedFromPropagators;
+    unsigned learnedFromConflicts;
+    int64_t nextValueOfPropagation;
+    std::vector<unsigned> eliminatedVariables;
+
+    std::vector<GUSData*> gusDataVector;
+    std::vector<Aggregate*> aggregates;
+    std::vector<ExternalPropagator*> externalPropagators;
+    std::vector<Component*> cyclicComponents;
+    std::vector<HCComponent*> hcComponents;
+    HCComponent* hcComponentForChecker;
+    bool exchangeClauses_;
+    bool generator;
+
+    unsigned numberOfAssumptions;
+    bool incremental_;
+    bool computeUnsatCores_;
+    bool minimizeUnsatCore_;
+    Clause* unsatCore;
+    unsigned numberOfChoices;
+    unsigned maxNumberOfChoices;
+    unsigned numberOfRestarts;
+    unsigned maxNumberOfRestarts;
+    unsigned maxNumberOfSeconds;
+
+    bool callSimplifications_;
+    bool glucoseHeuristic_;
+    uint64_t conflicts;
+    uint64_t conflictsRestarts;
+    unsigned assignedVariablesAtLevelZero;
+    uint64_t literalsInClauses;
+    uint64_t literalsInLearnedClauses;
+
+    struct GlucoseData
+    {
+        GlucoseData();
+        double sizeLBDQueue;
+        double sizeTrailQueue;
+        double K;
+        double R;
+        int nbclausesBeforeReduce;
+        int incReduceDB;
+        int specialIncReduceDB;
+        unsigned lbLBDFrozenClause;
+        int lbSizeMinimizingClause;
+        unsigned lbLBDMinimizingClause;
+        float sumLBD;
+        Vector<unsigned> permDiff;
+        unsigned currRestart;
+        unsigned MYFLAG;
+        bqueue<unsigned> lbdQueue;
+        bqueue<unsigned> trailQueue;
+    } glucoseData;
+
+    struct DeletionCounters
+    {
+        DeletionCounters();
+        Activity increment;
+        Activity decrement;
+        double learnedSizeFactor;
+        double learnedSizeIncrement;
+        double maxLearned;
+        unsigned learnedSizeAdjustStartConfl;
+        double learnedSizeAdjustConfl;
+        double learnedSizeAdjustIncrement;
+        unsigned learnedSizeAdjustCnt;
+    } deletionCounters;
+
+    std::vector<std::vector<OptimizationLiteralData*> > optimizationLiterals;
+    std::vector<bool> weighted_;
+    std::vector<uint64_t> precomputedCosts;
+
+private:
+    bool isLocked(const Clause* c) const;
+    void deleteLearnedClause(Clause* c);
+    void detachClause(Clause* c);
+    void removeFromOccurrences(Clause* c, Literal except);
+    void removeFromClauses(Clause* c);
+    void pushPostPropagator(PostPropagator* p);
+    void recordPropagatorForUnroll(Propagator* p);
+    // 1: a clause was propagated or a conflict found; 0: fixpoint; INCOHERENT
+    // is signalled by returning 2.
+    int postPropagatorFixpoint();
+    void learnedSizeAdjustment();
+};
+
+#endif

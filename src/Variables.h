@@ -1,0 +1,120 @@
+#ifndef DORV_VARIABLES_H
+#define DORV_VARIABLES_H
+
+#include <vector>
+#include "Literal.h"
+#include "Reason.h"
+#include "stl/Vector.h"
+
+class Component;
+class HCComponent;
+
+struct VariableData
+{
+    VariableData() : implicant(nullptr), component(nullptr), hcComponent(nullptr), reasonForBinaryClauses(nullptr),
+        decisionLevel(0), isAssumptionAND(0), isAssumptionOR(0), frozen(0), signOfEliminatedVariable(0) {}
+
+    Reason* implicant;
+    Component* component;
+    HCComponent* hcComponent;
+    ReasonForBinaryClauses* reasonForBinaryClauses;
+    unsigned decisionLevel : 27;
+    unsigned isAssumptionAND : 1;
+    unsigned isAssumptionOR : 1;
+    unsigned frozen : 1;
+    // 3 = not eliminated; 0 or 1 = eliminated by definition (the sign of the
+    // defined literal); 2 = eliminated by distribution.
+    unsigned signOfEliminatedVariable : 2;
+};
+
+// The assignment and the trail.  Variable 0 is a dummy present in every table.
+class Variables
+{
+public:
+    Variables();
+    ~Variables();
+
+    // Appends variable numOfVariables (trail slot, record with its binary
+    // reason, value word 0) and returns its number.
+    Var addVariable();
+
+    unsigned numberOfVariables() const { return numOfVariables; }
+
+    TruthValue getTruthValue(Var v) const { return assigns[v] & 3; }
+    TruthValue getValueWord(Var v) const { return assigns[v]; }
+    // The saved phase: the last value assigned (bits 3-4).
+    TruthValue getSavedPhase(Var v) const { return (assigns[v] >> 3) & 3; }
+    void setValueWord(Var v, TruthValue w) { assigns[v] = w; }
+
+    bool isTrue(Var v) const { return (assigns[v] & 3) == TRUE; }
+    bool isFalse(Var v) const { return (assigns[v] & 3) == FALSE; }
+    bool isUndefined(Var v) const { return (assigns[v] & 3) == UNDEFINED; }
+    bool isAssigned(Var v) const { return (assigns[v] & 3) != UNDEFINED; }
+    bool isTrue(Literal l) const { return ((assigns[l.getVariable()] + l.getSign()) & 3) == TRUE; }
+    bool isFalse(Literal l) const { return (assigns[l.getVariable()] & 3) == FALSE + l.getSign(); }
+    bool isUndefined(Literal l) const { return (assigns[l.getVariable()] & 3) == UNDEFINED; }
+
+    unsigned getDecisionLevel(Var v) const { return variablesData[v].decisionLevel; }
+    unsigned getDecisionLevel(Literal l) const { return variablesData[l.getVariable()].decisionLevel; }
+    Reason* getImplicant(Var v) const { return variablesData[v].implicant; }
+    void setImplicant(Var v, Reason* r) { variablesData[v].implicant = r; }
+    ReasonForBinaryClauses* getReasonForBinaryClauses(Var v) const { return variablesData[v].reasonForBinaryClauses; }
+    bool isFrozen(Var v) const { return variablesData[v].frozen; }
+    void setFrozen(Var v) { variablesData[v].frozen = 1; }
+    void setAssumption(Var v, bool b) { variablesData[v].isAssumptionAND = b; }
+    bool isAssumption(Var v) const { return variablesData[v].isAssumptionAND; }
+    bool hasBeenEliminated(Var v) const { return variablesData[v].signOfEliminatedVariable != 3; }
+    bool hasBeenEliminatedByDistribution(Var v) const { return variablesData[v].signOfEliminatedVariable == 2; }
+    unsigned getSignOfEliminatedVariable(Var v) const { return variablesData[v].signOfEliminatedVariable; }
+    void setEliminated(Var v, unsigned sign) { variablesData[v].signOfEliminatedVariable = sign; }
+    Reason* getDefinition(Var v) const { return variablesData[v].implicant; }
+    Component* getComponent(Var v) const { return variablesData[v].component; }
+    void setComponent(Var v, Component* c) { variablesData[v].component = c; }
+    HCComponent* getHCComponent(Var v) const { return variablesData[v].hcComponent; }
+    void setHCComponent(Var v, HCComponent* c) { variablesData[v].hcComponent = c; }
+    bool inTheSameComponent(Var a, Var b) const { return variablesData[a].component != nullptr && variablesData[a].component == variablesData[b].component; }
+
+    // The assignment step: no check of the old value.
+    void assign(Literal lit, unsigned level, Reason* reason)
+    {
+        Var v = lit.getVariable();
+        assigns[v] = 18u >> lit.getSign();
+        assignedVariables[assignedVariablesSize++] = v;
+        VariableData& d = variablesData[v];
+        d.decisionLevel = level;
+        d.implicant = reason;
+    }
+    // Pops the last trail entry and clears its current value (phase kept).
+    Var unassignLast()
+    {
+        Var v = assignedVariables[--assignedVariablesSize];
+        assigns[v] &= ~3u;
+        return v;
+    }
+
+    unsigned numberOfAssignedLiterals() const { return assignedVariablesSize; }
+    Var getAssignedVariable(unsigned i) const { return assignedVariables[i]; }
+    bool allAssigned() const { return assignedVariablesSize >= numOfVariables - 1; }
+    bool hasNextVariableToPropagate() const { return nextVariableToPropagate < assignedVariablesSize; }
+    Var getNextVariableToPropagate() { return assignedVariables[nextVariableToPropagate++]; }
+    void startPropagationFromEnd() { nextVariableToPropagate = assignedVariablesSize; }
+    // The literal of v that is currently true / false (v must be assigned).
+    Literal getTrueLiteral(Var v) const { return Literal(v, isTrue(v) ? POSITIVE : NEGATIVE); }
+    Literal getFalseLiteral(Var v) const { return Literal(v, isTrue(v) ? NEGATIVE : POSITIVE); }
+
+    // Backward walk cursor over the trail.
+    void startIterationOnAssignedVariables() { iteratorOnAssignedVariables = (int)assignedVariablesSize - 1; }
+    bool itHasNextAssignedVariable() const { return iteratorOnAssignedVariables >= 0; }
+    Var nextAssignedVariable() { return assignedVariables[iteratorOnAssignedVariables--]; }
+
+    std::vector<unsigned> assignedVariables;
+    Vector<TruthValue> assigns;
+    Vector<VariableData> variablesData;
+    unsigned assignedVariablesSize;
+    int iteratorOnAssignedVariables;
+    unsigned nextVariableToPropagate;
+    unsigned noUndefinedBefore;
+    unsigned numOfVariables;
+};
+
+#endif

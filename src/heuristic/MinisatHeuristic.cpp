@@ -1,0 +1,70 @@
+#include "heuristic/MinisatHeuristic.h"
+#include "Solver.h"
+
+MinisatHeuristic::MinisatHeuristic(Solver& s) : HeuristicStrategy(s), variableIncrement(1.0), variableDecay(1 / 0.95),
+    chosenVariable(0), heap(ActivityComparator(act, factors))
+{
+    act.push_back(0.0);
+    factors.push_back(1);
+    signs.push_back(UINT_MAX);
+}
+
+void MinisatHeuristic::onNewVariable(Var var)
+{
+    act.push_back(0.0);
+    vars.push_back(var);
+    factors.push_back(1);
+    signs.push_back(UINT_MAX);
+}
+
+void MinisatHeuristic::onNewVariableRuntime(Var var)
+{
+    heap.pushNoCheck(var);
+}
+
+void MinisatHeuristic::onFinishedSimplifications()
+{
+    unsigned i = 0;
+    while(i < vars.size()) {
+        if(!solver.isUndefined(vars[i])) {
+            vars[i] = vars.back();
+            vars.pop_back();
+            continue;
+        }
+        heap.pushNoCheck(vars[i]);
+        ++i;
+    }
+}
+
+void MinisatHeuristic::init(Var v, Activity value)
+{
+    act[v] = value;
+    heap.decrease(v);
+}
+
+void MinisatHeuristic::setFactor(Var v, uint32_t value)
+{
+    factors[v] = value;
+    heap.decrease(v);
+}
+
+void MinisatHeuristic::bumpActivity(Var v)
+{
+    if((act[v] += variableIncrement) > 1e100) {
+        for(unsigned i = 0; i < act.size(); ++i) act[i] *= 1e-100;
+        variableIncrement *= 1e-100;
+    }
+    heap.decrease(v);
+}
+
+Literal MinisatHeuristic::makeAChoiceProtected()
+{
+    do {
+        if(heap.empty()) return Literal::null;
+        chosenVariable = heap.removeMin();
+    } while(!solver.isUndefined(chosenVariable));
+
+    if(signs[chosenVariable] != UINT_MAX)
+        return Literal(chosenVariable, (signs[chosenVariable] & 1) ? NEGATIVE : POSITIVE);
+    return Literal(chosenVariable, solver.getSavedPhase(chosenVariable) == TRUE ? POSITIVE : NEGATIVE);
+}

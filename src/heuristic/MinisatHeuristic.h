@@ -1,0 +1,69 @@
+#ifndef DORV_MINISATHEURISTIC_H
+#define DORV_MINISATHEURISTIC_H
+
+#include <climits>
+#include <cstdint>
+#include "heuristic/HeuristicStrategy.h"
+#include "stl/Heap.h"
+
+// Orders variables by activity x factor, greatest first.
+struct ActivityComparator
+{
+    ActivityComparator(const Vector<Activity>& a, const Vector<uint32_t>& f) : act(a), factors(f) {}
+    bool operator()(Var x, Var y) const { return act[x] * factors[x] > act[y] * factors[y]; }
+    const Vector<Activity>& act;
+    const Vector<uint32_t>& factors;
+};
+
+// Activity-based decision heuristic: variables met in conflicts are bumped,
+// the bump grows after every conflict, decisions follow the saved phase.
+class MinisatHeuristic : public HeuristicStrategy
+{
+public:
+    explicit MinisatHeuristic(Solver& s);
+
+    void addedVarName(Var, const std::string&) override {}
+    void onNewVariable(Var var) override;
+    void onNewVariableRuntime(Var var) override;
+    void onStartingParsing() override {}
+    void onFinishedParsing() override {}
+    void onStartingSimplifications() override {}
+    void onFinishedSimplifications() override;
+    void onVariableElimination(Var) override {}
+    void onConflict() override { variableIncrement *= variableDecay; }
+    void onLitInvolvedInConflict(Literal lit) override { bumpActivity(lit.getVariable()); }
+    void onLearningClause(unsigned, const Clause*) override {}
+    void onLitAtLevelZero(Literal) override {}
+    void onLitInImportantClause(Literal lit) override { act[lit.getVariable()] += variableIncrement; }
+    void onNewClause(const Clause*) override {}
+    void onNewBinaryClause(Literal, Literal) override {}
+    void onStartingSolver(unsigned, unsigned) override {}
+    void onDeletion() override {}
+    void onRestart() override {}
+    void onAnswerSet() override {}
+    void onLitTrue(Literal) override {}
+    void onVarUndefined(Var var) override { if(!heap.inHeap(var)) heap.pushNoCheck(var); }
+    void onUnfoundedSet(const Vector<Var>&) override {}
+    void onLoopFormula(const Clause*) override {}
+
+    void init(Var v, Activity value);
+    void setFactor(Var v, uint32_t value);
+    void setSign(Var v, unsigned sign) { signs[v] = sign; }
+
+    void bumpActivity(Var v);
+    Activity getActivity(Var v) const { return act[v]; }
+
+    Activity variableIncrement;
+    double variableDecay;
+    Vector<Activity> act;
+    Vector<uint32_t> factors;
+    Vector<uint32_t> signs;
+    Vector<Var> vars;
+    Var chosenVariable;
+    Heap<ActivityComparator> heap;
+
+protected:
+    Literal makeAChoiceProtected() override;
+};
+
+#endif

@@ -1,0 +1,105 @@
+#ifndef DORV_VECTOR_H
+#define DORV_VECTOR_H
+
+#include <algorithm>
+#include <cassert>
+
+// Growable array without bound checks.  When full, the capacity grows by
+// capacity / 4 * 2 + 2 (0 -> 2 -> 4 -> 8 -> 14 -> 22 ...).
+template<class T>
+class Vector
+{
+public:
+    Vector() : vector(nullptr), size_(0), capacity_(0) {}
+    Vector(const Vector& other) : vector(nullptr), size_(0), capacity_(0) { initFrom(other); }
+    Vector& operator=(const Vector& other)
+    {
+        if(this != &other) { size_ = 0; initFrom(other); }
+        return *this;
+    }
+    ~Vector() { delete[] vector; }
+
+    void push_back(const T& x)
+    {
+        if(size_ == capacity_) grow(capacity_ / 4 * 2 + 2);
+        vector[size_++] = x;
+    }
+    void pop_back() { assert(size_ > 0); --size_; }
+    T& back() { assert(size_ > 0); return vector[size_ - 1]; }
+    const T& back() const { assert(size_ > 0); return vector[size_ - 1]; }
+    T& operator[](unsigned i) { assert(i < size_); return vector[i]; }
+    const T& operator[](unsigned i) const { assert(i < size_); return vector[i]; }
+    unsigned size() const { return size_; }
+    unsigned capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    void shrink(unsigned n) { assert(n <= size_); size_ = n; }
+    void reserve(unsigned n) { if(capacity_ < n) grow(n); }
+    void swap(unsigned i, unsigned j) { T tmp = vector[i]; vector[i] = vector[j]; vector[j] = tmp; }
+
+    // Makes room for at least n elements: the usual growth step, or the
+    // shortfall rounded up to an even number when that is larger.
+    void resetCapacity(unsigned n)
+    {
+        if(capacity_ >= n) return;
+        unsigned step = capacity_ / 4 * 2 + 2;
+        unsigned shortfall = n - capacity_;
+        if(shortfall & 1) ++shortfall;
+        grow(std::max(step, shortfall));
+    }
+
+    void initFrom(const Vector& other)
+    {
+        resetCapacity(other.size_);
+        for(unsigned i = 0; i < other.size_; ++i) vector[i] = other.vector[i];
+        size_ = other.size_;
+    }
+
+    // Position of the first element equal to x, or size() when absent.
+    unsigned findElement(const T& x) const
+    {
+        unsigned i = 0;
+        while(i < size_ && !(vector[i] == x)) ++i;
+        return i;
+    }
+    bool existElement(const T& x) const { return findElement(x) < size_; }
+    // Overwrites the first element equal to x with the last one.
+    void findAndRemove(const T& x)
+    {
+        unsigned i = findElement(x);
+        if(i < size_) { vector[i] = vector[size_ - 1]; --size_; }
+    }
+    void clearAndDelete()
+    {
+        for(unsigned i = 0; i < size_; ++i) delete vector[i];
+        size_ = 0;
+    }
+    template<class Compare>
+    void sort(Compare cmp) { std::sort(vector, vector + size_, cmp); }
+    template<class Compare>
+    void stableSort(Compare cmp) { std::stable_sort(vector, vector + size_, cmp); }
+
+    // Releases the storage (size and capacity become 0).
+    void freeMemory() { delete[] vector; vector = nullptr; size_ = capacity_ = 0; }
+
+    T* begin() { return vector; }
+    T* end() { return vector + size_; }
+    const T* begin() const { return vector; }
+    const T* end() const { return vector + size_; }
+
+    T* vector;
+    unsigned size_;
+    unsigned capacity_;
+
+private:
+    void grow(unsigned by)
+    {
+        T* fresh = new T[capacity_ + by];
+        for(unsigned i = 0; i < size_; ++i) fresh[i] = vector[i];
+        delete[] vector;
+        vector = fresh;
+        capacity_ += by;
+    }
+};
+
+#endif
