@@ -78,8 +78,6 @@ HCComponent* Solver::createHCComponent(unsigned numberOfInputAtoms) { return nul
 void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to) {}
 void Solver::computeStrongConnectedComponents() {}
 bool Solver::tight() const { return true; }
-unsigned Solver::solve() { return 0; }
-unsigned Solver::solve(std::vector<Literal>& assumptions) { return 0; }
 unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions) { return 0; }
 unsigned Solver::solvePropagators(std::vector<Literal>& assumptions) { return 0; }
 bool Solver::analyzeConflict() { return true; }
@@ -87,9 +85,6 @@ unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions) { return 0; }
 void Solver::completeModel() {}
 void Solver::unroll(unsigned level) {}
 void Solver::unrollVariable(Var v) {}
-void Solver::resetPostPropagators() {}
-void Solver::clearConflictStatus() {}
-void Solver::clearAfterSolveUnderAssumptions(const std::vector<Literal>& assumptions) {}
 bool Solver::restartIfNecessary() { return true; }
 void Solver::doRestart() {}
 void Solver::simplifyOnRestart() {}
@@ -99,14 +94,6 @@ void Solver::glucoseDeletion() {}
 void Solver::minisatDeletion() {}
 void Solver::updateActivity(Clause* c) {}
 unsigned Solver::computeLBD(const Clause& c) { return 0; }
-void Solver::minimizeUnsatCore(std::vector<Literal>& assumptions) {}
-void Solver::setLevels(unsigned n) {}
-void Solver::addOptimizationLiteral(Literal lit, uint64_t weight, unsigned level, bool aux) {}
-void Solver::sortOptimizationLiterals(unsigned level) {}
-void Solver::simplifyOptimizationLiterals(unsigned level) {}
-uint64_t Solver::computeCostOfModel(unsigned level) const { return 0; }
-void Solver::computeCostOfModel(Vector<uint64_t>& costs) const {}
-void Solver::addPreferredChoicesFromOptimizationLiterals(unsigned level) {}
 void Solver::foundLowerBound(uint64_t lb) {}
 void Solver::optimumFound() {}
 void Solver::setChoiceHeuristic(HeuristicStrategy* h) {}
