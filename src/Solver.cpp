@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
 
 // Modules that are built on top of the engine plug in here once they exist.
@@ -43,6 +44,7 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     choiceHeuristic = new MinisatHeuristic(*this);
     // The facade may install another schedule; the engine always has one.
     restart = new Restart(100, true);
+    satelite = new Satelite(*this);
 }
 
 Solver::~Solver()
@@ -55,6 +57,7 @@ Solver::~Solver()
 #ifdef DORV_HAS_OUTPUT_BUILDER
     delete outputBuilder;
 #endif
+    delete satelite;
     delete restart;
 #ifdef DORV_HAS_DEPENDENCY_GRAPH
     delete dependencyGraph;
@@ -230,12 +233,6 @@ void Solver::propagateAtLevelZero(Var v)
     }
 }
 
-void Solver::propagateAtLevelZeroSatelite(Var v)
-{
-    // The preprocessor's variant is provided together with the preprocessor.
-    propagateAtLevelZero(v);
-}
-
 bool Solver::isSubsumed(Clause* c) const
 {
     unsigned best = 0;
@@ -253,84 +250,11 @@ bool Solver::isSubsumed(Clause* c) const
     return false;
 }
 
-void Solver::checkSubsumptionForClause(Clause*, Literal)
-{
-    // Subsumption belongs to the preprocessor pass.
-}
-
 void Solver::onFinishedParsing() { choiceHeuristic->onFinishedParsing(); }
 
 void Solver::addedVarName(Var v, const std::string& name) { choiceHeuristic->addedVarName(v, name); }
 
 void Solver::endPreprocessing() {}
-
-// ------------------------------------------------------------ preprocessing
-
-bool Solver::preprocessing()
-{
-    if(conflictDetected()) return false;
-    choiceHeuristic->onStartingSimplifications();
-    choiceHeuristic->onFinishedSimplifications();
-
-    for(Var v = 1; v < variables.numberOfVariables(); ++v) {
-        Literal pos(v, POSITIVE), neg(v, NEGATIVE);
-        if(!hasBeenEliminatedByDistribution(v)) {
-            getDataStructure(pos).variableAllOccurrences.freeMemory();
-            getDataStructure(neg).variableAllOccurrences.freeMemory();
-        }
-        for(Literal lit : {pos, neg}) {
-            Vector<Literal>& partners = getDataStructure(lit).variableBinaryClauses;
-            if(!isUndefined(v)) {
-                partners.freeMemory();
-                continue;
-            }
-            unsigned j = 0;
-            for(unsigned i = 0; i < partners.size(); ++i)
-                if(!isTrue(partners[i])) partners[j++] = partners[i];
-            partners.shrink(j);
-        }
-    }
-
-    for(unsigned i = 0; i < clauses.size();) {
-        Clause* c = clauses[i];
-        if(c->hasBeenDeleted()) {
-            removeFromClauses(c);
-            delete c;
-            continue;
-        }
-        choiceHeuristic->onNewClause(c);
-        if(c->size() == 2) {
-            addBinaryClause((*c)[0], (*c)[1]);
-            removeFromClauses(c);
-            delete c;
-            continue;
-        }
-        literalsInClauses += c->size();
-        getDataStructure((*c)[0]).variableWatchedLists.add(c);
-        getDataStructure((*c)[1]).variableWatchedLists.add(c);
-        ++i;
-    }
-
-    callSimplifications_ = false;
-    assignedVariablesAtLevelZero = variables.numberOfAssignedLiterals();
-    deletionCounters.learnedSizeAdjustConfl = deletionCounters.learnedSizeAdjustStartConfl;
-    deletionCounters.learnedSizeAdjustCnt = deletionCounters.learnedSizeAdjustStartConfl;
-    deletionCounters.maxLearned = clauses.size() * deletionCounters.learnedSizeFactor;
-    return true;
-}
-
-void Solver::onEliminatingVariable(Var v, unsigned sign, Clause* definition)
-{
-    bool unassigned = isUndefined(v);
-    variables.assignedVariables[variables.assignedVariablesSize++] = v;
-    eliminatedVariables.push_back(v);
-    variables.setEliminated(v, sign);
-    variables.setImplicant(v, definition);
-    if(unassigned) variables.setValueWord(v, TRUE);
-    choiceHeuristic->onVariableElimination(v);
-}
-
-void Solver::disableVariableElimination() {}
 
 // ------------------------------------------------- assignment, propagation
 
@@ -498,90 +422,6 @@ bool Solver::tight() const
 }
 
 // ------------------------------------------------------------------- search
-
-unsigned Solver::solve()
-{
-    incremental_ = false;
-    numberOfAssumptions = 0;
-    std::vector<Literal> none;
-    return hasPropagators() ? solvePropagators(none) : solveWithoutPropagators(none);
-}
-
-unsigned Solver::solve(std::vector<Literal>& assumptions)
-{
-    incremental_ = !assumptions.empty();
-    numberOfAssumptions = assumptions.size();
-    for(unsigned i = 0; i < assumptions.size(); ++i) setAssumption(assumptions[i].getVariable(), true);
-    delete unsatCore;
-    unsatCore = nullptr;
-
-    unsigned result = hasPropagators() ? solvePropagators(assumptions) : solveWithoutPropagators(assumptions);
-
-    if(computeUnsatCores_ && result == INCOHERENT) {
-        if(unsatCore == nullptr) {
-            unsatCore = newClause(0);
-            unsatCore->setLearned();
-        }
-        else if(minimizeUnsatCore_)
-            minimizeUnsatCore(assumptions);
-    }
-    clearAfterSolveUnderAssumptions(assumptions);
-    clearConflictStatus();
-    return result;
-}
-
-void Solver::minimizeUnsatCore(std::vector<Literal>& assumptions)
-{
-    unsigned savedChoices = maxNumberOfChoices, savedRestarts = maxNumberOfRestarts;
-    maxNumberOfChoices = maxNumberOfRestarts = 4294967295u;
-    while(unsatCore->size() >= 3) {
-        clearAfterSolveUnderAssumptions(assumptions);
-        clearConflictStatus();
-        assumptions.clear();
-        for(unsigned i = 0; i < unsatCore->size(); ++i) {
-            Literal lit = (*unsatCore)[i];
-            if(!getDataStructure(lit).isOptimizationLiteral_) continue;
-            assumptions.push_back(lit.getOppositeLiteral());
-            setAssumption(lit.getVariable(), true);
-        }
-        numberOfAssumptions = assumptions.size();
-        unrollToZero();
-        unsigned size = unsatCore->size();
-        delete unsatCore;
-        unsatCore = nullptr;
-        if(hasPropagators()) solvePropagators(assumptions);
-        else solveWithoutPropagators(assumptions);
-        if(unsatCore == nullptr) {
-            unsatCore = newClause(0);
-            unsatCore->setLearned();
-        }
-        if(unsatCore->size() >= size) break;
-    }
-    maxNumberOfChoices = savedChoices;
-    maxNumberOfRestarts = savedRestarts;
-}
-
-void Solver::clearAfterSolveUnderAssumptions(const std::vector<Literal>& assumptions)
-{
-    for(unsigned i = 0; i < assumptions.size(); ++i) setAssumption(assumptions[i].getVariable(), false);
-}
-
-void Solver::resetPostPropagators()
-{
-    while(!postPropagators.empty()) {
-        PostPropagator* p = postPropagators.back();
-        postPropagators.pop_back();
-        p->inserted = false;
-        p->reset();
-    }
-}
-
-void Solver::clearConflictStatus()
-{
-    resetPostPropagators();
-    conflictLiteral = Literal::null;
-    conflictClause = nullptr;
-}
 
 unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 {
@@ -1138,71 +978,6 @@ bool Solver::cleanAndAddLearnedClause(Clause* c)
     return true;
 }
 
-// ---------------------------------------------------- optimization store
-
-void Solver::setLevels(unsigned n)
-{
-    for(unsigned i = 0; i < n; ++i) {
-        optimizationLiterals.push_back(std::vector<OptimizationLiteralData*>());
-        precomputedCosts.push_back(0);
-        weighted_.push_back(false);
-    }
-}
-
-void Solver::addOptimizationLiteral(Literal lit, uint64_t weight, unsigned level, bool aux)
-{
-    OptimizationLiteralData* d = new OptimizationLiteralData();
-    d->lit = lit;
-    d->weight = weight;
-    d->level = level;
-    d->removed = 0;
-    d->aux = aux;
-    optimizationLiterals[level].push_back(d);
-    if(weight > 1) setWeighted(level);
-    getDataStructure(lit).isOptimizationLiteral_ = true;
-}
-
-void Solver::sortOptimizationLiterals(unsigned level)
-{
-    if(!isWeighted(level)) return;
-    std::stable_sort(optimizationLiterals[level].begin(), optimizationLiterals[level].end(),
-                     [](const OptimizationLiteralData* a, const OptimizationLiteralData* b) { return a->weight > b->weight; });
-}
-
-void Solver::simplifyOptimizationLiterals(unsigned level)
-{
-    std::vector<OptimizationLiteralData*>& list = optimizationLiterals[level];
-    unsigned j = 0;
-    for(unsigned i = 0; i < list.size(); ++i) {
-        if(isTrue(list[i]->lit)) {
-            precomputedCosts[level] += list[i]->weight;
-            delete list[i];
-        }
-        else
-            list[j++] = list[i];
-    }
-    list.resize(j);
-}
-
-uint64_t Solver::computeCostOfModel(unsigned level) const
-{
-    uint64_t cost = precomputedCosts[level];
-    for(const OptimizationLiteralData* d : optimizationLiterals[level])
-        if(isTrue(d->lit) && !d->aux) cost += d->weight;
-    return cost;
-}
-
-void Solver::computeCostOfModel(Vector<uint64_t>& costs) const
-{
-    for(unsigned level = 0; level < numberOfLevels(); ++level) costs.push_back(computeCostOfModel(level));
-}
-
-void Solver::addPreferredChoicesFromOptimizationLiterals(unsigned level)
-{
-    for(const OptimizationLiteralData* d : optimizationLiterals[level])
-        if(isUndefined(d->lit)) choiceHeuristic->addPreferredChoice(d->lit.getOppositeLiteral());
-}
-
 // ------------------------------------------------- installed objects
 
 void Solver::setChoiceHeuristic(HeuristicStrategy* h)
@@ -1234,16 +1009,6 @@ void Solver::printProgram() const
 #ifdef DORV_HAS_AGGREGATE
     for(unsigned i = 0; i < aggregates.size(); ++i) std::cout << *aggregates[i] << std::endl;
 #endif
-}
-
-void Solver::printDimacs() const
-{
-    std::cout << "p cnf " << variables.numberOfVariables() - 1 << " " << clauses.size() << std::endl;
-    for(unsigned i = 0; i < clauses.size(); ++i) {
-        const Clause& c = *clauses[i];
-        for(unsigned j = 0; j < c.size(); ++j) std::cout << c[j].getId() << " ";
-        std::cout << "0" << std::endl;
-    }
 }
 
 #ifdef DORV_HAS_OUTPUT_BUILDER
