@@ -341,7 +341,7 @@ TEST(Satelite, RandomFormulasKeepTheirModels)
     unsigned unsatisfiable = 0;
     const unsigned rounds = quick() ? 100 : 400;
     for(unsigned round = 0; round < rounds; ++round) {
-        unsigned n = 3 + rng() % 8;
+        unsigned n = 3 + rng() % 10;
         Cnf cnf = randomFormula(rng, n);
         std::vector<Var> frozen;
         for(Var v = 1; v <= n; ++v)
