@@ -439,7 +439,11 @@ bool HCComponent::computeReasonForUnfoundedAtom(unsigned atom, Learning& learnin
         // literal stands for the rule then.
         if(choice == Literal::null) choice = undefinedBlocker;
         if(choice == Literal::null) return false;
-        learning.onNavigatingLiteralForUnfoundedSetLearning(Literal(choice.getVariable(), choice.getSign()).getOppositeLiteral());
+        // The clause must not hold both literals of a variable: it would
+        // lose one of the rules' literals.
+        Literal reason = Literal(choice.getVariable(), choice.getSign()).getOppositeLiteral();
+        if(learning.isVisited(reason.getVariable()) && !learning.learnedClause->contains(reason)) return false;
+        learning.onNavigatingLiteralForUnfoundedSetLearning(reason);
     }
     return true;
 }

@@ -61,6 +61,7 @@ public:
     // Read access for tests and diagnostics.
     unsigned size() const { return hcVariables.size(); }
     Var getVariable(unsigned i) const { return hcVariables[i]; }
+    const std::vector<Literal>& getExternalLiterals() const { return externalLiterals; }
     unsigned numberOfExternal() const { return numberOfExternalLiterals; }
     unsigned numberOfInternal() const { return numberOfInternalVariables; }
     unsigned numberOfChecks() const { return numberOfCalls; }

@@ -51,6 +51,7 @@ Solver::~Solver()
 {
     clauses.clearAndDelete();
     learnedClauses.clearAndDelete();
+    deleteComponents();
 #ifdef DORV_HAS_AGGREGATE
     for(unsigned i = 0; i < aggregates.size(); ++i) delete aggregates[i];
 #endif
@@ -392,10 +393,6 @@ void Solver::addGUSData(GUSData* data) { gusDataVector.push_back(data); }
 
 void Solver::addHCComponent(HCComponent* component) { hcComponents.push_back(component); }
 
-void Solver::createCyclicComponents() {}
-
-HCComponent* Solver::createHCComponent(unsigned) { return nullptr; }
-
 void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to)
 {
 #ifdef DORV_HAS_DEPENDENCY_GRAPH
@@ -426,6 +423,7 @@ bool Solver::tight() const
 unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
+    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(variables.hasNextVariableToPropagate()) {
@@ -494,10 +492,7 @@ unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
 
 int Solver::postPropagatorFixpoint()
 {
-    if(afterConflictPropagator != nullptr) {
-        // Re-running a model checker after a conflict comes with the checkers.
-        afterConflictPropagator = nullptr;
-    }
+    scheduleAfterConflictPropagator();
     while(!postPropagators.empty()) {
         PostPropagator* top = postPropagators.back();
         Clause* c = top->getClauseToPropagate(learning);
@@ -636,6 +631,7 @@ void Solver::unroll(unsigned level)
         }
         fromLevelToPropagators.pop_back();
     }
+    resetHCComponents();
 }
 
 void Solver::unrollVariable(Var v)
@@ -721,6 +717,7 @@ void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause)
     }
     getDataStructure((*c)[0]).variableWatchedLists.add(c);
     getDataStructure((*c)[1]).variableWatchedLists.add(c);
+    passLearnedClauseToChecker(c);
     learnedClauses.push_back(c);
 }
 
