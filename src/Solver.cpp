@@ -1,4 +1,5 @@
 #include "Solver.h"
+#include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
 
 std::vector<Clause*> Solver::learnedFromAllSolvers;
@@ -18,9 +19,10 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     fromLevelToPropagators.push_back(0);
     choiceHeuristic = new MinisatHeuristic(*this);
     restart = new Restart(100, true);
+    satelite = new Satelite(*this);
 }
 
-Solver::~Solver() { delete choiceHeuristic; delete restart; }
+Solver::~Solver() { delete satelite; delete choiceHeuristic; delete restart; }
 
 Solver::GlucoseData::GlucoseData() : sizeLBDQueue(50), sizeTrailQueue(5000), K(0.8), R(1.4), nbclausesBeforeReduce(2000),
     incReduceDB(300), specialIncReduceDB(1000), lbLBDFrozenClause(30), lbSizeMinimizingClause(30), lbLBDMinimizingClause(6),
@@ -44,9 +46,7 @@ bool Solver::addClause(Clause* c) { return true; }
 bool Solver::cleanAndAddClause(Clause* c) { return true; }
 void Solver::addBinaryClause(Literal a, Literal b) {}
 void Solver::propagateAtLevelZero(Var v) {}
-void Solver::propagateAtLevelZeroSatelite(Var v) {}
 bool Solver::isSubsumed(Clause* c) const { return true; }
-void Solver::checkSubsumptionForClause(Clause* c, Literal lit) {}
 void Solver::onFinishedParsing() {}
 void Solver::addedVarName(Var v, const std::string& name) {}
 void Solver::endPreprocessing() {}
@@ -56,9 +56,6 @@ void Solver::addBinaryClauseRuntime(Literal a, Literal b) {}
 bool Solver::addClauseFromModelAndRestart() { return true; }
 bool Solver::cleanAndAddLearnedClause(Clause* c) { return true; }
 void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause) {}
-bool Solver::preprocessing() { return true; }
-void Solver::onEliminatingVariable(Var v, unsigned sign, Clause* definition) {}
-void Solver::disableVariableElimination() {}
 void Solver::assignLiteral(Literal lit, Reason* reason) {}
 void Solver::shortPropagation(Var v) {}
 void Solver::unitPropagation(Var v) {}
@@ -78,8 +75,6 @@ HCComponent* Solver::createHCComponent(unsigned numberOfInputAtoms) { return nul
 void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to) {}
 void Solver::computeStrongConnectedComponents() {}
 bool Solver::tight() const { return true; }
-unsigned Solver::solve() { return 0; }
-unsigned Solver::solve(std::vector<Literal>& assumptions) { return 0; }
 unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions) { return 0; }
 unsigned Solver::solvePropagators(std::vector<Literal>& assumptions) { return 0; }
 bool Solver::analyzeConflict() { return true; }
@@ -87,9 +82,6 @@ unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions) { return 0; }
 void Solver::completeModel() {}
 void Solver::unroll(unsigned level) {}
 void Solver::unrollVariable(Var v) {}
-void Solver::resetPostPropagators() {}
-void Solver::clearConflictStatus() {}
-void Solver::clearAfterSolveUnderAssumptions(const std::vector<Literal>& assumptions) {}
 bool Solver::restartIfNecessary() { return true; }
 void Solver::doRestart() {}
 void Solver::simplifyOnRestart() {}
@@ -99,14 +91,6 @@ void Solver::glucoseDeletion() {}
 void Solver::minisatDeletion() {}
 void Solver::updateActivity(Clause* c) {}
 unsigned Solver::computeLBD(const Clause& c) { return 0; }
-void Solver::minimizeUnsatCore(std::vector<Literal>& assumptions) {}
-void Solver::setLevels(unsigned n) {}
-void Solver::addOptimizationLiteral(Literal lit, uint64_t weight, unsigned level, bool aux) {}
-void Solver::sortOptimizationLiterals(unsigned level) {}
-void Solver::simplifyOptimizationLiterals(unsigned level) {}
-uint64_t Solver::computeCostOfModel(unsigned level) const { return 0; }
-void Solver::computeCostOfModel(Vector<uint64_t>& costs) const {}
-void Solver::addPreferredChoicesFromOptimizationLiterals(unsigned level) {}
 void Solver::foundLowerBound(uint64_t lb) {}
 void Solver::optimumFound() {}
 void Solver::setChoiceHeuristic(HeuristicStrategy* h) {}
@@ -114,7 +98,6 @@ void Solver::setOutputBuilder(OutputBuilder* b) {}
 void Solver::setRestart(Restart* r) {}
 void Solver::initFrom(const Solver& generatorSolver) {}
 void Solver::printProgram() const {}
-void Solver::printDimacs() const {}
 void Solver::printAnswerSet() {}
 void Solver::greetings() {}
 void Solver::onFinish() {}
