@@ -133,26 +133,45 @@ void Istream::getline(char* buffer, unsigned bufferSize)
     buffer[length] = 0;
 }
 
+void Istream::skipSpacesOnLine()
+{
+    while (!eof() && (buff[idx] == ' ' || buff[idx] == '\t'))
+        ++idx;
+}
+
+bool Istream::readOnLine(uint64_t& value, uint64_t limit, bool& lineOpen)
+{
+    if (!lineOpen)
+        return false;
+    skipSpacesOnLine();
+    if (eof() || !isCipher(buff[idx]))
+        return false;
+    readDigits(next(), value, limit);
+    lineOpen = lastTerminator != '\n' && !atEnd;
+    return true;
+}
+
 bool Istream::readInfoDimacs(unsigned& variables, unsigned& clauses, uint64_t& maxWeight)
 {
     skipBlanksAndComments();
     if (next() != 'p')
         return false;
+    skipSpacesOnLine();
     std::string format;
-    read(format);
+    while (!eof() && !isBlank(buff[idx]))
+        format += buff[idx++];
     if (format != "cnf" && format != "wcnf")
         return false;
-    if (!read(variables) || !read(clauses))
+    // The counts, and the top weight of a WCNF, belong to the header line: a
+    // header without a top weight is followed by clauses, whose first number
+    // must not be taken for it.
+    bool lineOpen = true;
+    uint64_t v = 0, c = 0;
+    if (!readOnLine(v, UINT_MAX, lineOpen) || !readOnLine(c, UINT_MAX, lineOpen))
         ErrorMessage::errorDuringParsing("Expected the numbers of variables and clauses in the header.");
-    if (format == "wcnf") {
-        // The top weight belongs to the header line: a header without it is
-        // followed by clauses, whose first number must not be taken for it.
-        if (lastTerminator == '\n' || lastTerminator == END_MARK)
-            return true;
-        while (!eof() && (buff[idx] == ' ' || buff[idx] == '\t'))
-            ++idx;
-        if (!eof() && isCipher(buff[idx]))
-            read(maxWeight);
-    }
+    variables = static_cast<unsigned>(v);
+    clauses = static_cast<unsigned>(c);
+    if (format == "wcnf")
+        readOnLine(maxWeight, UINT64_MAX, lineOpen);
     return true;
 }

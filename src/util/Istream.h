@@ -66,6 +66,10 @@ private:
     void refill();
     // Reads the digits after the first one, c; false when c is no digit.
     bool readDigits(char c, uint64_t& value, uint64_t limit);
+    void skipSpacesOnLine();
+    // A number on the current line (after blanks and tabs only); lineOpen
+    // turns false once a number has ended the line.
+    bool readOnLine(uint64_t& value, uint64_t limit, bool& lineOpen);
 
     std::istream& in;
     char buff[BUFFER_SIZE];
