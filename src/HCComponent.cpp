@@ -3,14 +3,8 @@
 #include "Clause.h"
 #include "GUSData.h"
 #include "Learning.h"
-#if __has_include("util/Options.h")
 #include "outputBuilders/DorvOutputBuilder.h"
 #include "util/Options.h"
-#else
-// Until the command line is in place the model checker runs with its defaults.
-namespace dorv { struct Options { static constexpr bool forwardPartialChecks = false; static constexpr bool bumpActivityAfterPartialCheck = false; }; }
-#define DORV_NO_OUTPUT_BUILDERS
-#endif
 
 namespace {
 
@@ -47,9 +41,7 @@ HCComponent::HCComponent(std::vector<GUSData*>& gd, Solver& generator, unsigned 
     }
     generatorToCheckerIdNegated.assign(numberOfAtoms + 1, UINT_MAX);
     trackState.assign(numberOfAtoms + 1, 0);
-#ifndef DORV_NO_OUTPUT_BUILDERS
     checker.setOutputBuilder(new DorvOutputBuilder());
-#endif
     checker.initFrom(generator);
     checker.setGenerator(false);
     checker.setHCComponentForChecker(this);
