@@ -1,4 +1,5 @@
 #include "Solver.h"
+#include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
 
 std::vector<Clause*> Solver::learnedFromAllSolvers;
@@ -18,9 +19,10 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     fromLevelToPropagators.push_back(0);
     choiceHeuristic = new MinisatHeuristic(*this);
     restart = new Restart(100, true);
+    satelite = new Satelite(*this);
 }
 
-Solver::~Solver() { delete choiceHeuristic; delete restart; }
+Solver::~Solver() { delete satelite; delete choiceHeuristic; delete restart; }
 
 Solver::GlucoseData::GlucoseData() : sizeLBDQueue(50), sizeTrailQueue(5000), K(0.8), R(1.4), nbclausesBeforeReduce(2000),
     incReduceDB(300), specialIncReduceDB(1000), lbLBDFrozenClause(30), lbSizeMinimizingClause(30), lbLBDMinimizingClause(6),
@@ -44,9 +46,7 @@ bool Solver::addClause(Clause* c) { return true; }
 bool Solver::cleanAndAddClause(Clause* c) { return true; }
 void Solver::addBinaryClause(Literal a, Literal b) {}
 void Solver::propagateAtLevelZero(Var v) {}
-void Solver::propagateAtLevelZeroSatelite(Var v) {}
 bool Solver::isSubsumed(Clause* c) const { return true; }
-void Solver::checkSubsumptionForClause(Clause* c, Literal lit) {}
 void Solver::onFinishedParsing() {}
 void Solver::addedVarName(Var v, const std::string& name) {}
 void Solver::endPreprocessing() {}
@@ -56,9 +56,6 @@ void Solver::addBinaryClauseRuntime(Literal a, Literal b) {}
 bool Solver::addClauseFromModelAndRestart() { return true; }
 bool Solver::cleanAndAddLearnedClause(Clause* c) { return true; }
 void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause) {}
-bool Solver::preprocessing() { return true; }
-void Solver::onEliminatingVariable(Var v, unsigned sign, Clause* definition) {}
-void Solver::disableVariableElimination() {}
 void Solver::assignLiteral(Literal lit, Reason* reason) {}
 void Solver::shortPropagation(Var v) {}
 void Solver::unitPropagation(Var v) {}
@@ -101,7 +98,6 @@ void Solver::setOutputBuilder(OutputBuilder* b) {}
 void Solver::setRestart(Restart* r) {}
 void Solver::initFrom(const Solver& generatorSolver) {}
 void Solver::printProgram() const {}
-void Solver::printDimacs() const {}
 void Solver::printAnswerSet() {}
 void Solver::greetings() {}
 void Solver::onFinish() {}
