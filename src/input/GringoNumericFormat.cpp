@@ -23,7 +23,7 @@ unsigned reserveFor(unsigned n) { return n < MAX_RESERVE ? n : MAX_RESERVE; }
 
 GringoNumericFormat::GringoNumericFormat(Solver& s)
     : solver(s), propagatedLiterals(0), readNormalRule_numberOfCalls(0), usedDictionary(false),
-      nextCleanData(CLEAN_DATA_THRESHOLD)
+      cleanDataThreshold(CLEAN_DATA_THRESHOLD), nextCleanData(CLEAN_DATA_THRESHOLD), numberOfCleanData(0)
 {
     atomData.push_back(AtomData());
     createStructures(1);
@@ -42,7 +42,7 @@ GringoNumericFormat::~GringoNumericFormat()
 // Reading numbers
 // ---------------------------------------------------------------------------
 
-unsigned GringoNumericFormat::readNumber(Istream& input, const char* what)
+uint64_t GringoNumericFormat::readUnsigned(Istream& input, const char* what)
 {
     uint64_t value = 0;
     if(!input.read(value)) {
@@ -50,6 +50,12 @@ unsigned GringoNumericFormat::readNumber(Istream& input, const char* what)
             ErrorMessage::errorDuringParsing(std::string("Unexpected end of input: expected ") + what + ".");
         ErrorMessage::errorDuringParsing(std::string("Unexpected symbol: expected ") + what + ".");
     }
+    return value;
+}
+
+unsigned GringoNumericFormat::readNumber(Istream& input, const char* what)
+{
+    uint64_t value = readUnsigned(input, what);
     if(value > UINT_MAX)
         ErrorMessage::errorDuringParsing(std::string("Number too large: expected ") + what + ".");
     return static_cast<unsigned>(value);
@@ -57,23 +63,22 @@ unsigned GringoNumericFormat::readNumber(Istream& input, const char* what)
 
 uint64_t GringoNumericFormat::readWeight(Istream& input)
 {
-    uint64_t value = 0;
-    if(!input.read(value)) {
-        if(input.eof())
-            ErrorMessage::errorDuringParsing("Unexpected end of input: expected a weight.");
-        ErrorMessage::errorDuringParsing("Unexpected symbol: expected a weight.");
-    }
-    return value;
+    return readUnsigned(input, "a weight");
+}
+
+Var GringoNumericFormat::checkAtom(uint64_t id)
+{
+    if(id > MAX_ATOM)
+        ErrorMessage::errorDuringParsing("Atom number too large.");
+    return static_cast<Var>(id);
 }
 
 Var GringoNumericFormat::readAtom(Istream& input)
 {
-    unsigned id = readNumber(input, "an atom");
+    uint64_t id = readUnsigned(input, "an atom");
     if(id == 0)
         ErrorMessage::errorDuringParsing("Atom 0 in a rule: atoms are numbered from 1.");
-    if(id > MAX_ATOM)
-        ErrorMessage::errorDuringParsing("Atom number too large.");
-    return id;
+    return checkAtom(id);
 }
 
 void GringoNumericFormat::readBodySize(Istream& input, unsigned& bodySize, unsigned& negativeSize, const char* message)
@@ -115,14 +120,25 @@ void GringoNumericFormat::parse()
 void GringoNumericFormat::parse(Istream& input)
 {
     addExternalPropagators();
+    if(!readRuleSection(input))
+        return;
+    readTrailingSections(input);
+    if(!closeReading())
+        return;
+    translate();
+}
 
+bool GringoNumericFormat::readRuleSection(Istream& input)
+{
     while(true) {
         unsigned type = readNumber(input, "a rule type");
 
         unsigned r = normalRules.size();
         if(r >= nextCleanData) {
+            // Compact, then wait for the next batch of rules: with the count
+            // still at the threshold this must not run again.
             cleanData();
-            nextCleanData = normalRules.size() + CLEAN_DATA_THRESHOLD;
+            nextCleanData = normalRules.size() + cleanDataThreshold;
         }
         if(solver.callSimplifications() && uint64_t(r) + solver.numberOfClauses() > SIMPLIFICATIONS_THRESHOLD) {
             solver.turnOffSimplifications();
@@ -142,26 +158,35 @@ void GringoNumericFormat::parse(Istream& input)
         }
 
         if(solver.conflictDetected())
-            return;
+            return false;
         propagate();
         if(solver.conflictDetected())
-            return;
+            return false;
         if(type == 0)
-            break;
+            return true;
     }
+}
 
+void GringoNumericFormat::readTrailingSections(Istream& input)
+{
     readAtomsTable(input);
     readTrueAtoms(input);
     readFalseAtoms(input);
     readErrorNumber(input);
+}
+
+bool GringoNumericFormat::closeReading()
+{
     propagate();
     solver.onFinishedParsing();
     if(!solver.conflictDetected())
         simplify();
     bodiesDictionary.clear();
-    if(solver.conflictDetected())
-        return;
+    return !solver.conflictDetected();
+}
 
+void GringoNumericFormat::translate()
+{
     if(uint64_t(solver.numberOfClauses()) + normalRules.size() > SIMPLIFICATIONS_THRESHOLD)
         solver.turnOffSimplifications();
 
@@ -187,17 +212,15 @@ void GringoNumericFormat::addExternalPropagators()
 void GringoNumericFormat::readAtomsTable(Istream& input)
 {
     char name[MAX_NAME_LENGTH + 1];
-    unsigned id = readNumber(input, "an atom of the symbol table");
+    Var id = checkAtom(readUnsigned(input, "an atom of the symbol table"));
     while(id != 0) {
-        if(id > MAX_ATOM)
-            ErrorMessage::errorDuringParsing("Atom number too large.");
         createStructures(id);
         input.getline(name, MAX_NAME_LENGTH);
         VariableNames::setName(id, name);
         solver.addedVarName(id, VariableNames::getName(id));
         if(dorv::Options::queryAlgorithm != 0)
             solver.setFrozen(id);
-        id = readNumber(input, "an atom of the symbol table");
+        id = checkAtom(readUnsigned(input, "an atom of the symbol table"));
     }
 }
 
@@ -209,13 +232,11 @@ void GringoNumericFormat::readAtomsList(Istream& input, bool sign)
         if(input.eof())
             ErrorMessage::errorDuringParsing("Unexpected end of input: expected the list of true or false atoms.");
     }
-    unsigned id = readNumber(input, "an atom");
+    Var id = checkAtom(readUnsigned(input, "an atom"));
     while(id != 0) {
-        if(id > MAX_ATOM)
-            ErrorMessage::errorDuringParsing("Atom number too large.");
         createStructures(id);
         solver.addClause(Literal(id, sign ? NEGATIVE : POSITIVE));
-        id = readNumber(input, "an atom");
+        id = checkAtom(readUnsigned(input, "an atom"));
     }
 }
 
@@ -231,15 +252,13 @@ void GringoNumericFormat::readErrorNumber(Istream& input)
         ErrorMessage::errorDuringParsing("Unexpected end of input: expected the number of models.");
     unsigned number;
     if(c == 'E') {
-        unsigned id = readNumber(input, "an atom");
+        Var id = checkAtom(readUnsigned(input, "an atom"));
         while(id != 0) {
-            if(id > MAX_ATOM)
-                ErrorMessage::errorDuringParsing("Atom number too large.");
             createStructures(id);
             NormalRule* rule = new NormalRule(id);
             rule->addDoubleNegLiteral(id);
             add(rule, 0);
-            id = readNumber(input, "an atom");
+            id = checkAtom(readUnsigned(input, "an atom"));
         }
         number = readNumber(input, "the number of models");
     }
@@ -923,6 +942,7 @@ void GringoNumericFormat::simplify()
 
 void GringoNumericFormat::cleanData()
 {
+    ++numberOfCleanData;
     for(unsigned a = 2; a < atomData.size(); ++a) {
         AtomData& data = atomData[a];
         Vector<NormalRule*>* lists[] = {&data.headOccurrences, &data.negOccurrences, &data.posOccurrences, &data.doubleNegOccurrences};

@@ -32,7 +32,19 @@ public:
 
     // Reads standard input.
     void parse();
+    // The whole pipeline: the steps below in this order.
     void parse(Istream& input);
+
+    // The rule section up to its closing 0, with propagation after every
+    // rule; false when a contradiction stopped it.
+    bool readRuleSection(Istream& input);
+    // Symbol table, true and false atoms, the tail.
+    void readTrailingSections(Istream& input);
+    // Final propagation and the support-based simplification; false on a
+    // contradiction.
+    bool closeReading();
+    // Completion, components, weight constraints, optimization levels.
+    void translate();
 
     // Largest atom number the reader accepts: it must fit a literal, with
     // room left for the auxiliary variables of the completion.
@@ -53,11 +65,16 @@ public:
     unsigned numberOfOptimizationRules() const { return optimizationRules.size(); }
     const WeightConstraintRule& getOptimizationRule(unsigned i) const { return *optimizationRules[i]; }
     bool hasUsedDictionary() const { return usedDictionary; }
+    bool isDictionaryDisabled() const { return bodiesDictionary.isDisabled(); }
+    unsigned getNumberOfCleanData() const { return numberOfCleanData; }
+    void setCleanDataThreshold(unsigned n) { cleanDataThreshold = nextCleanData = n; }
     unsigned numberOfCrules() const { return crules.size(); }
 
 private:
     // ---- reading ----------------------------------------------------------
+    uint64_t readUnsigned(Istream& input, const char* what);
     unsigned readNumber(Istream& input, const char* what);
+    Var checkAtom(uint64_t id);
     uint64_t readWeight(Istream& input);
     Var readAtom(Istream& input);
     void readBodySize(Istream& input, unsigned& bodySize, unsigned& negativeSize, const char* message);
@@ -140,8 +157,11 @@ private:
     Vector<unsigned> facts;
     std::unordered_map<Var, std::unordered_set<PostPropagator*>> literalsPostPropagator[2];
     bool usedDictionary;
-    // Size of normalRules at which the next compaction runs.
+    // Rules between two compactions, and the size of normalRules at which
+    // the next one runs.
+    unsigned cleanDataThreshold;
     unsigned nextCleanData;
+    unsigned numberOfCleanData;
 };
 
 #endif
