@@ -22,7 +22,7 @@ unsigned reserveFor(unsigned n) { return n < MAX_RESERVE ? n : MAX_RESERVE; }
 }
 
 GringoNumericFormat::GringoNumericFormat(Solver& s)
-    : solver(s), propagatedLiterals(0), readNormalRule_numberOfCalls(0), usedDictionary(false),
+    : solver(s), propagatedLiterals(0), readNormalRule_numberOfCalls(0), usedDictionary(false), programIsTight(true),
       cleanDataThreshold(CLEAN_DATA_THRESHOLD), nextCleanData(CLEAN_DATA_THRESHOLD), numberOfCleanData(0)
 {
     atomData.push_back(AtomData());
@@ -191,7 +191,7 @@ void GringoNumericFormat::translate()
         solver.turnOffSimplifications();
 
     computeSCCs();
-    if(!solver.tight())
+    if(!programIsTight)
         computeGusStructures();
     addWeightConstraints();
     addOptimizationRules();
@@ -1031,7 +1031,8 @@ void GringoNumericFormat::computeSCCs()
     }
 
     solver.computeStrongConnectedComponents();
-    if(!solver.tight())
+    programIsTight = solver.tight();
+    if(!programIsTight)
         solver.createCyclicComponents();
     delete solver.dependencyGraph;
     solver.dependencyGraph = nullptr;

@@ -157,6 +157,8 @@ private:
     Vector<unsigned> facts;
     std::unordered_map<Var, std::unordered_set<PostPropagator*>> literalsPostPropagator[2];
     bool usedDictionary;
+    // The positive dependency graph has no cycle (known after computeSCCs).
+    bool programIsTight;
     // Rules between two compactions, and the size of normalRules at which
     // the next one runs.
     unsigned cleanDataThreshold;

@@ -86,9 +86,16 @@ def smodels_program(seed):
     if rng.random() < 0.15:
         out.append(str(rng.randint(2, n_atoms)))
     out.append("0")
-    if rng.random() < 0.1:
+    # External atoms become free choices; clasp drops the external status of
+    # an atom that heads a rule, so only atoms without rules are listed.
+    heads = set()
+    for line in lines:
+        nums = [int(x) for x in line.split()]
+        heads.update(nums[2:2 + nums[1]] if nums[0] in (3, 8) else [nums[1]])
+    free = [a for a in range(2, n_atoms + 1) if a not in heads]
+    if free and rng.random() < 0.2:
         out.append("E")
-        out.append(str(rng.randint(2, n_atoms)))
+        out += [str(a) for a in sorted(rng.sample(free, rng.randint(1, min(2, len(free)))))]
         out.append("0")
     out.append("1")
     return "\n".join(out) + "\n"

@@ -14,7 +14,7 @@
 
 namespace
 {
-const char* EMPTY_TAIL = "0\nB+\n0\nB-\n0\n1\n";
+const char* EMPTY_TAIL = "B+\n0\nB-\n0\n1\n";
 
 class GringoReader : public ::testing::Test
 {
@@ -127,11 +127,20 @@ TEST_F(GringoReader, BodiesOfFactsAndTrueAtoms)
     // The body is a fact: the head becomes one, nothing is stored.
     ASSERT_TRUE(rules("1 3 0 0\n1 2 1 0 3\n"
                       // 4 is true (":- not 4") but no fact: 5 is asserted and its rule kept.
-                      "3 1 4 0 0\n1 1 1 1 4\n1 5 1 0 4\n0\n"));
+                      "3 1 6 0 0\n1 4 1 0 6\n1 1 1 1 4\n1 5 1 0 4\n0\n"));
     EXPECT_TRUE(fact(2));
     EXPECT_TRUE(solver.isTrue(Var(5)));
+    EXPECT_FALSE(fact(4));
     EXPECT_FALSE(fact(5));
-    EXPECT_EQ(records(), (std::vector<std::string>{"h4 nn4", "h5 t4"}));
+    EXPECT_EQ(records(), (std::vector<std::string>{"h6 nn6", "h4 +6", "h5 t4"}));
+}
+
+TEST_F(GringoReader, TrueChoiceHeadBecomesAFact)
+{
+    ASSERT_TRUE(rules("3 1 4 0 0\n1 1 1 1 4\n1 5 1 0 4\n0\n"));
+    EXPECT_TRUE(fact(4));
+    EXPECT_TRUE(fact(5));
+    EXPECT_TRUE(records().empty());
 }
 
 TEST_F(GringoReader, ChoiceRulesWithHeadsInTheBody)
@@ -247,7 +256,7 @@ TEST_F(GringoReader, CleanDataFreesRemovedRecords)
 {
     reader.setCleanDataThreshold(2);
     // The record of "2 :- 3" disappears when 3 becomes false.
-    ASSERT_TRUE(rules("1 2 1 0 3\n3 1 4 0 0\n1 1 1 0 3\n1 1 1 0 5\n0\n"));
+    ASSERT_TRUE(rules("1 2 1 0 3\n1 1 1 0 3\n3 1 4 0 0\n1 1 1 0 5\n0\n"));
     EXPECT_EQ(reader.getNumberOfCleanData(), 1u);
     EXPECT_EQ(reader.numberOfNormalRules(), 1u);
     EXPECT_EQ(reader.getAtomData(2).headOccurrences.size(), 0u);
