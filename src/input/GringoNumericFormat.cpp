@@ -272,6 +272,55 @@ void GringoNumericFormat::readErrorNumber(Istream& input)
 // Rule readers
 // ---------------------------------------------------------------------------
 
+// The body of a basic, choice or disjunctive rule, read into the record by
+// these rules: a repeated literal is ignored; "not a" with a true, or a with
+// a false, a head of the rule or also in the negative body, gives the rule
+// up (false, the rest of the body is skipped); decided literals that hold are
+// left out.  firing is cleared by every literal that is not yet true.
+template<class IsHead>
+bool GringoNumericFormat::readBody(Istream& input, NormalRule* rule, unsigned bodySize, unsigned negativeSize,
+                                   unsigned stamp, bool dictionary, bool& firing, IsHead isHead)
+{
+    for(unsigned read = 0; read < bodySize; ++read) {
+        Var a = readAtom(input);
+        const bool negative = read < negativeSize;
+        if(dictionary)
+            bodiesDictionary.addElement(negative ? -static_cast<int>(a) : static_cast<int>(a));
+        createStructures(a);
+        AtomData& data = atomData[a];
+        bool abort;
+        if(negative) {
+            if(data.readNormalRule_negativeLiterals == stamp)
+                continue;
+            abort = solver.isTrue(a);
+            if(!abort && !solver.isFalse(a)) {
+                rule->addNegativeLiteral(a);
+                data.readNormalRule_negativeLiterals = stamp;
+                firing = false;
+            }
+        }
+        else {
+            if(data.readNormalRule_positiveLiterals == stamp)
+                continue;
+            abort = solver.isFalse(a) || isHead(a, data) || data.readNormalRule_negativeLiterals == stamp;
+            if(!abort) {
+                data.readNormalRule_positiveLiterals = stamp;
+                if(!solver.isTrue(a)) {
+                    rule->addPositiveLiteral(a);
+                    firing = false;
+                }
+                else if(!data.supported)
+                    rule->addPositiveTrueLiteral(a);
+            }
+        }
+        if(abort) {
+            skipLiterals(input, bodySize - read - 1);
+            return false;
+        }
+    }
+    return true;
+}
+
 void GringoNumericFormat::readNormalRule(Istream& input)
 {
     unsigned head = readAtom(input);
@@ -300,55 +349,12 @@ void GringoNumericFormat::readNormalRule(Istream& input, unsigned head, unsigned
     }
     NormalRule* rule = new NormalRule(head);
     bool firing = true;
-
-    unsigned read = 0;
-    bool aborted = false;
-    for(; read < negativeSize; ++read) {
-        Var a = readAtom(input);
-        if(dictionary)
-            bodiesDictionary.addElement(-static_cast<int>(a));
-        createStructures(a);
-        AtomData& data = atomData[a];
-        if(data.readNormalRule_negativeLiterals == stamp)
-            continue;
-        if(solver.isTrue(a)) { aborted = true; ++read; break; }
-        if(solver.isFalse(a))
-            continue;
-        rule->addNegativeLiteral(a);
-        data.readNormalRule_negativeLiterals = stamp;
-        firing = false;
-    }
-    if(!aborted) {
-        for(; read < bodySize; ++read) {
-            Var b = readAtom(input);
-            if(dictionary)
-                bodiesDictionary.addElement(static_cast<int>(b));
-            createStructures(b);
-            AtomData& data = atomData[b];
-            if(data.readNormalRule_positiveLiterals == stamp)
-                continue;
-            if(solver.isFalse(b) || b == head || data.readNormalRule_negativeLiterals == stamp) {
-                aborted = true;
-                ++read;
-                break;
-            }
-            data.readNormalRule_positiveLiterals = stamp;
-            if(solver.isTrue(b)) {
-                if(!data.supported)
-                    rule->addPositiveTrueLiteral(b);
-            }
-            else {
-                rule->addPositiveLiteral(b);
-                firing = false;
-            }
-        }
-    }
-
-    if(aborted) {
+    bool complete = readBody(input, rule, bodySize, negativeSize, stamp, dictionary, firing,
+                             [head](Var b, const AtomData&) { return b == head; });
+    if(!complete) {
         if(dictionary)
             bodiesDictionary.markCurrent();
         delete rule;
-        skipLiterals(input, bodySize - read);
         return;
     }
 
@@ -392,44 +398,11 @@ void GringoNumericFormat::readChoiceRule(Istream& input)
 
     const unsigned stamp = ++readNormalRule_numberOfCalls;
     NormalRule* rule = new NormalRule(heads[0]);
-    unsigned read = 0;
-    bool aborted = false;
-    for(; read < negativeSize; ++read) {
-        Var a = readAtom(input);
-        createStructures(a);
-        AtomData& data = atomData[a];
-        if(data.readNormalRule_negativeLiterals == stamp)
-            continue;
-        if(solver.isTrue(a)) { aborted = true; ++read; break; }
-        if(solver.isFalse(a))
-            continue;
-        rule->addNegativeLiteral(a);
-        data.readNormalRule_negativeLiterals = stamp;
-    }
-    if(!aborted) {
-        for(; read < bodySize; ++read) {
-            Var b = readAtom(input);
-            createStructures(b);
-            AtomData& data = atomData[b];
-            if(data.readNormalRule_positiveLiterals == stamp)
-                continue;
-            if(solver.isFalse(b) || data.readNormalRule_negativeLiterals == stamp) {
-                aborted = true;
-                ++read;
-                break;
-            }
-            data.readNormalRule_positiveLiterals = stamp;
-            if(solver.isTrue(b)) {
-                if(!data.supported)
-                    rule->addPositiveTrueLiteral(b);
-            }
-            else
-                rule->addPositiveLiteral(b);
-        }
-    }
-    if(aborted) {
+    bool firing = true;
+    // A head in the positive body stays a body literal like any other.
+    if(!readBody(input, rule, bodySize, negativeSize, stamp, false, firing,
+                 [](Var, const AtomData&) { return false; })) {
         delete rule;
-        skipLiterals(input, bodySize - read);
         return;
     }
 
@@ -479,44 +452,10 @@ void GringoNumericFormat::readDisjunctiveRule(Istream& input)
     unsigned bodySize, negativeSize;
     readBodySize(input, bodySize, negativeSize, BODY_SIZE_MESSAGE);
     NormalRule* rule = new NormalRule();
-    unsigned read = 0;
-    bool aborted = false;
-    for(; read < negativeSize; ++read) {
-        Var a = readAtom(input);
-        createStructures(a);
-        AtomData& data = atomData[a];
-        if(data.readNormalRule_negativeLiterals == stamp)
-            continue;
-        if(solver.isTrue(a)) { aborted = true; ++read; break; }
-        if(solver.isFalse(a))
-            continue;
-        rule->addNegativeLiteral(a);
-        data.readNormalRule_negativeLiterals = stamp;
-    }
-    if(!aborted) {
-        for(; read < bodySize; ++read) {
-            Var b = readAtom(input);
-            createStructures(b);
-            AtomData& data = atomData[b];
-            if(data.readNormalRule_positiveLiterals == stamp)
-                continue;
-            if(solver.isFalse(b) || data.readNormalRule_headAtoms == stamp || data.readNormalRule_negativeLiterals == stamp) {
-                aborted = true;
-                ++read;
-                break;
-            }
-            data.readNormalRule_positiveLiterals = stamp;
-            if(solver.isTrue(b)) {
-                if(!data.supported)
-                    rule->addPositiveTrueLiteral(b);
-            }
-            else
-                rule->addPositiveLiteral(b);
-        }
-    }
-    if(aborted) {
+    bool firing = true;
+    if(!readBody(input, rule, bodySize, negativeSize, stamp, false, firing,
+                 [stamp](Var, const AtomData& data) { return data.readNormalRule_headAtoms == stamp; })) {
         delete rule;
-        skipLiterals(input, bodySize - read);
         return;
     }
 

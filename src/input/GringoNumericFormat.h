@@ -81,6 +81,9 @@ private:
     void skipLiterals(Istream& input, unsigned n);
     void createStructures(unsigned id);
 
+    template<class IsHead>
+    bool readBody(Istream& input, NormalRule* rule, unsigned bodySize, unsigned negativeSize, unsigned stamp,
+                  bool dictionary, bool& firing, IsHead isHead);
     void readNormalRule(Istream& input);
     void readNormalRule(Istream& input, unsigned head, unsigned bodySize, unsigned negativeSize);
     void readChoiceRule(Istream& input);
