@@ -68,8 +68,6 @@ bool Solver::propagateToFixpoint() { return true; }
 bool Solver::hasPropagators() const { return true; }
 void Solver::addPropagator(Literal lit, Propagator* p, int position) {}
 void Solver::addPostPropagator(Literal lit, PostPropagator* p) {}
-void Solver::attachAggregate(Aggregate& aggregate) {}
-void Solver::addAggregate(Aggregate* aggregate) {}
 void Solver::addExternalPropagator(ExternalPropagator* p) {}
 void Solver::addGUSData(GUSData* data) {}
 void Solver::addHCComponent(HCComponent* component) {}
