@@ -174,8 +174,3 @@ void Solver::attachAggregate(Aggregate& aggregate)
         if(value != TRUE) addPropagator(lit, &aggregate, (int)j);
     }
 }
-
-void Solver::addAggregate(Aggregate* aggregate)
-{
-    aggregates.push_back(aggregate);
-}

@@ -29,7 +29,7 @@ public:
     void addLiteral(Literal lit)
     {
         literals.push_back(lit);
-        signature_act.signature |= signatureBit(lit);
+        if(!clauseData.learned) signature_act.signature |= signatureBit(lit);
     }
     // Drops literal i: the last literal takes its place.
     void removeLiteral(unsigned i) { literals[i] = literals.back(); literals.pop_back(); }
@@ -39,7 +39,7 @@ public:
     bool contains(Literal lit) const { return literals.existElement(lit); }
 
     bool isLearned() const override { return clauseData.learned; }
-    // Learned clauses keep an activity, never signature bits: it starts at 0.
+    // A learned clause keeps an activity, never signature bits: it starts at 0.
     void setLearned() { clauseData.learned = 1; signature_act.act = 0.0; }
     void setOriginal() { clauseData.learned = 0; }
 
@@ -58,6 +58,7 @@ public:
     static uint64_t signatureBit(Literal lit) { return uint64_t(1) << ((lit.getVariable() - 1) & 63); }
     void recomputeSignature()
     {
+        if(clauseData.learned) return;
         signature_act.signature = 0;
         for(unsigned i = 0; i < literals.size(); ++i) signature_act.signature |= signatureBit(literals[i]);
     }

@@ -3,17 +3,335 @@
 #include "Solver.h"
 
 Learning::Learning(Solver& s) : solver(s), decisionLevel(0), learnedClause(nullptr), pendingVisitedVariables(0),
-    numberOfCalls(0), maxDecisionLevel(0), maxPosition(0)
+    numberOfCalls(0), maxDecisionLevel(0), maxPosition(0), collecting(false)
 {
     visited.push_back(0);
 }
 
-Clause* Learning::onConflict(Literal, Reason*) { return nullptr; }
-Clause* Learning::analyzeFinal(Literal) { return nullptr; }
-Clause* Learning::learnClausesFromUnfoundedSet(Vector<Var>&) { return nullptr; }
-Clause* Learning::learnClausesFromDisjunctiveUnfoundedSet(Vector<Var>&) { return nullptr; }
-void Learning::onNavigatingLiteral(Literal) {}
-bool Learning::onNavigatingLiteralForAllMarked(Literal) { return false; }
-void Learning::onNavigatingLiteralForUnfoundedSetLearning(Literal) {}
-void Learning::sortClause(Clause*) const {}
-unsigned Learning::computeLBD(const Clause&) { return 0; }
+void Learning::clearDataStructures()
+{
+    learnedClause = nullptr;
+    maxDecisionLevel = 0;
+    maxPosition = 0;
+    pendingVisitedVariables = 0;
+    lastDecisionLevel.clear();
+    if(++numberOfCalls == 0) {
+        for(unsigned i = 0; i < visited.size(); ++i) visited[i] = 0;
+        numberOfCalls = 1;
+    }
+}
+
+Clause* Learning::newLearnedClause()
+{
+    Clause* c = new Clause(8);
+    c->setLearned();
+    return c;
+}
+
+Clause* Learning::onConflict(Literal conflictLiteral, Reason* conflictClause)
+{
+    clearDataStructures();
+    learnedClause = newLearnedClause();
+    decisionLevel = solver.getCurrentDecisionLevel();
+
+    if(conflictClause != nullptr && conflictClause->isLearned()) updateReasonActivityAndLbd(conflictClause);
+
+    Var conflictVariable = conflictLiteral.getVariable();
+    setVisited(conflictVariable);
+    ++pendingVisitedVariables;
+    if(conflictClause != nullptr) conflictClause->onLearning(solver, this, conflictLiteral);
+    Reason* reasonOfConflictVariable = solver.getImplicant(conflictVariable);
+    if(reasonOfConflictVariable != nullptr)
+        reasonOfConflictVariable->onLearning(solver, this, conflictLiteral.getOppositeLiteral());
+
+    solver.variables.startIterationOnAssignedVariables();
+    while(pendingVisitedVariables > 1) {
+        Literal falseLit = getNextLiteralToNavigate();
+        Var v = falseLit.getVariable();
+        Reason* reason = solver.getImplicant(v);
+        if(reason == nullptr) continue;
+        lastDecisionLevel.push_back(v);
+        if(reason->isLearned()) updateReasonActivityAndLbd(reason);
+        reason->onLearning(solver, this, falseLit.getOppositeLiteral());
+    }
+    Literal firstUIP = getNextLiteralToNavigate();
+
+    if(learnedClause->size() >= 2) simplifyLearnedClause(learnedClause);
+
+    learnedClause->addLiteral(firstUIP);
+    Clause* c = learnedClause;
+    unsigned size = c->size();
+    if(size == 1) return c;
+
+    c->swapLiterals(0, size - 1);
+    c->swapLiterals(1, maxPosition == 0 ? size - 1 : maxPosition);
+
+    if(solver.glucoseHeuristic_) {
+        unsigned lbd = computeLBD(*c);
+        if(!solver.incremental_ && lbd <= solver.glucoseData.lbLBDMinimizingClause) {
+            if(minimizeByBinaryResolution(c)) {
+                if(c->size() == 1) return c;
+                lbd = computeLBD(*c);
+            }
+        }
+        c->setLbd(lbd);
+        for(unsigned i = 0; i < lastDecisionLevel.size(); ++i) {
+            Var v = lastDecisionLevel[i];
+            Reason* reason = solver.getImplicant(v);
+            if(reason != nullptr && reason->isLearned() && static_cast<Clause*>(reason)->lbd() < lbd)
+                solver.choiceHeuristic->onLitInImportantClause(Literal(v, POSITIVE));
+        }
+    }
+    return c;
+}
+
+bool Learning::minimizeByBinaryResolution(Clause* c)
+{
+    Vector<unsigned>& permDiff = solver.glucoseData.permDiff;
+    unsigned flag = nextLbdStamp();
+    for(unsigned i = 1; i < c->size(); ++i) permDiff[(*c)[i].getVariable()] = flag;
+
+    const Vector<Literal>& partners = solver.getDataStructure((*c)[0]).variableBinaryClauses;
+    unsigned removed = 0;
+    for(unsigned i = 0; i < partners.size(); ++i) {
+        Literal p = partners[i];
+        if(permDiff[p.getVariable()] == flag && solver.isTrue(p)) {
+            permDiff[p.getVariable()] = flag - 1;
+            ++removed;
+        }
+    }
+    if(removed == 0) return false;
+
+    for(unsigned i = 1; i < c->size();) {
+        if(permDiff[(*c)[i].getVariable()] != flag) c->removeLiteral(i);
+        else ++i;
+    }
+    if(c->size() == 1) return true;
+    unsigned best = 1;
+    for(unsigned i = 2; i < c->size(); ++i)
+        if(solver.getDecisionLevel((*c)[i]) > solver.getDecisionLevel((*c)[best])) best = i;
+    c->swapLiterals(1, best);
+    return true;
+}
+
+unsigned Learning::nextLbdStamp()
+{
+    Solver::GlucoseData& g = solver.glucoseData;
+    if(++g.MYFLAG == 0) {
+        for(unsigned i = 0; i < g.permDiff.size(); ++i) g.permDiff[i] = 0;
+        g.MYFLAG = 1;
+    }
+    return g.MYFLAG;
+}
+
+unsigned Learning::computeLBD(const Clause& clause)
+{
+    Vector<unsigned>& permDiff = solver.glucoseData.permDiff;
+    unsigned flag = nextLbdStamp();
+    unsigned lbd = 0;
+    for(unsigned i = 0; i < clause.size(); ++i) {
+        Var v = clause[i].getVariable();
+        if(solver.isAssumption(v)) continue;
+        unsigned level = solver.getDecisionLevel(v);
+        if(permDiff[level] != flag) {
+            permDiff[level] = flag;
+            ++lbd;
+        }
+    }
+    return lbd;
+}
+
+void Learning::updateReasonActivityAndLbd(Reason* reason)
+{
+    Clause* c = static_cast<Clause*>(reason);
+    solver.updateActivity(c);
+    if(!solver.glucoseHeuristic_ || c->lbd() <= 2) return;
+    unsigned n = computeLBD(*c);
+    if(n + 1 < c->lbd()) {
+        if(c->lbd() <= solver.glucoseData.lbLBDFrozenClause) c->setCanBeDeleted(false);
+        c->setLbd(n);
+    }
+}
+
+Literal Learning::getNextLiteralToNavigate()
+{
+    while(true) {
+        Var v = solver.variables.nextAssignedVariable();
+        Literal falseLit = solver.variables.getFalseLiteral(v);
+        solver.variables.unassignLast();
+        solver.choiceHeuristic->onVarUndefined(v);
+        if(isVisited(v)) {
+            --pendingVisitedVariables;
+            return falseLit;
+        }
+    }
+}
+
+void Learning::onNavigatingLiteral(Literal lit)
+{
+    solver.choiceHeuristic->onLitInvolvedInConflict(lit);
+    Var v = lit.getVariable();
+    if(isVisited(v)) return;
+    setVisited(v);
+    unsigned level = solver.getDecisionLevel(v);
+    if(level == decisionLevel) {
+        ++pendingVisitedVariables;
+        return;
+    }
+    if(level > maxDecisionLevel) {
+        maxDecisionLevel = level;
+        maxPosition = learnedClause->size();
+    }
+    learnedClause->addLiteral(lit);
+}
+
+void Learning::simplifyLearnedClause(Clause* lc)
+{
+    lc->swapLiterals(0, maxPosition);
+    maxPosition = 0;
+    for(unsigned i = 1; i < lc->size();) {
+        Literal lit = (*lc)[i];
+        if(allMarked(solver.getImplicant(lit.getVariable()), lit)) lc->removeLiteral(i);
+        else ++i;
+    }
+    Literal first = (*lc)[0];
+    if(!allMarked(solver.getImplicant(first.getVariable()), first)) return;
+    lc->removeLiteral(0);
+    maxDecisionLevel = 0;
+    maxPosition = 0;
+    for(unsigned i = 0; i < lc->size(); ++i) {
+        unsigned level = solver.getDecisionLevel((*lc)[i]);
+        if(level > maxDecisionLevel) {
+            maxDecisionLevel = level;
+            maxPosition = i;
+        }
+    }
+}
+
+bool Learning::canBeExplained(Reason* reason, Literal lit) const
+{
+    Var v = lit.getVariable();
+    return reason != nullptr && !solver.isUndefined(v) && solver.getDecisionLevel(v) > 0;
+}
+
+// Whether lit follows from marked literals only.  The implication graph can
+// be as deep as the trail, so the search keeps its own stack of pending
+// reasons instead of recursing: while a reason is asked for its antecedents
+// (collecting), unmarked antecedents that have a reason are queued as
+// children and examined afterwards.  Proven antecedents are marked; failures
+// are not remembered.
+bool Learning::allMarked(Reason* reason, Literal lit)
+{
+    if(!canBeExplained(reason, lit)) return false;
+    bool wasCollecting = collecting;
+    unsigned frameBase = frames.size();
+    unsigned childBase = children.size();
+    collecting = true;
+    bool ok = reason->onNavigatingLiteralForAllMarked(solver, this, lit);
+    if(ok) frames.push_back(Frame{lit, childBase, children.size(), childBase});
+    while(ok && frames.size() > frameBase) {
+        Frame& f = frames.back();
+        if(f.next == f.end) {
+            Var v = f.lit.getVariable();
+            children.shrink(f.begin);
+            frames.pop_back();
+            if(frames.size() > frameBase) setVisited(v);
+            continue;
+        }
+        Literal child = children[f.next++];
+        Var cv = child.getVariable();
+        if(isVisited(cv)) continue;
+        Reason* childReason = solver.getImplicant(cv);
+        unsigned begin = children.size();
+        if(!canBeExplained(childReason, child) || !childReason->onNavigatingLiteralForAllMarked(solver, this, child)) {
+            ok = false;
+            break;
+        }
+        frames.push_back(Frame{child, begin, children.size(), begin});
+    }
+    frames.shrink(frameBase);
+    children.shrink(childBase);
+    collecting = wasCollecting;
+    return ok;
+}
+
+bool Learning::onNavigatingLiteralForAllMarked(Literal lit)
+{
+    Var v = lit.getVariable();
+    if(isVisited(v)) return true;
+    Reason* reason = solver.getImplicant(v);
+    if(collecting) {
+        if(!canBeExplained(reason, lit)) return false;
+        children.push_back(lit);
+        return true;
+    }
+    if(!allMarked(reason, lit)) return false;
+    setVisited(v);
+    return true;
+}
+
+Clause* Learning::analyzeFinal(Literal lit)
+{
+    clearDataStructures();
+    Clause* core = newLearnedClause();
+    core->addLiteral(lit.getOppositeLiteral());
+    if(solver.getCurrentDecisionLevel() == 0) return core;
+
+    setVisited(lit.getVariable());
+    for(unsigned i = solver.numberOfAssignedLiterals(); i-- > 0;) {
+        Var v = solver.getAssignedVariable(i);
+        if(solver.getDecisionLevel(v) == 0) break;
+        if(!isVisited(v)) continue;
+        Reason* reason = solver.getImplicant(v);
+        if(reason != nullptr)
+            reason->onNavigatingForUnsatCore(solver, visited, numberOfCalls, solver.variables.getTrueLiteral(v));
+        else if(solver.isAssumption(v))
+            core->addLiteral(solver.variables.getFalseLiteral(v));
+        // Other literals without a reason above level 0 hold whatever the
+        // assumptions are: they do not belong to the core.
+    }
+    return core;
+}
+
+void Learning::onNavigatingLiteralForUnfoundedSetLearning(Literal lit)
+{
+    Var v = lit.getVariable();
+    if(isVisited(v)) return;
+    setVisited(v);
+    unsigned level = solver.getDecisionLevel(v);
+    if(level > maxDecisionLevel) {
+        maxDecisionLevel = level;
+        maxPosition = learnedClause->size();
+    }
+    learnedClause->addLiteral(lit);
+}
+
+Clause* Learning::learnClausesFromUnfoundedSet(Vector<Var>&)
+{
+    // Loop formulas come with the unfounded-set checker.
+    return nullptr;
+}
+
+Clause* Learning::learnClausesFromDisjunctiveUnfoundedSet(Vector<Var>&)
+{
+    // Loop formulas come with the model checker.
+    return nullptr;
+}
+
+void Learning::sortClause(Clause* clause) const
+{
+    unsigned size = clause->size();
+    if(size < 2) return;
+    auto key = [this, clause](unsigned i) -> unsigned {
+        Literal l = (*clause)[i];
+        return solver.isUndefined(l) ? 4294967295u : solver.getDecisionLevel(l);
+    };
+    unsigned best = 0;
+    for(unsigned i = 1; i < size; ++i)
+        if(key(i) > key(best)) best = i;
+    clause->swapLiterals(0, best);
+    unsigned second = 1;
+    for(unsigned i = 2; i < size; ++i)
+        if(key(i) > key(second)) second = i;
+    clause->swapLiterals(1, second);
+}

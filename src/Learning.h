@@ -50,15 +50,22 @@ public:
 
 private:
     void clearDataStructures();
+    Clause* newLearnedClause();
     Literal getNextLiteralToNavigate();
     void simplifyLearnedClause(Clause* lc);
+    bool canBeExplained(Reason* reason, Literal lit) const;
     bool allMarked(Reason* reason, Literal lit);
     void updateReasonActivityAndLbd(Reason* reason);
-    void addLiteralInLearnedClause(Literal lit);
-    void minimizeByBinaryResolution(Clause* clause, unsigned& lbd);
+    // True when some literal was resolved away.
+    bool minimizeByBinaryResolution(Clause* clause);
+    unsigned nextLbdStamp();
 
-    // Work stack of the redundancy check of minimisation.
-    Vector<Literal> stack;
+    // Work stack of the redundancy test of minimisation: one frame per
+    // reason under examination, its antecedents in children[begin, end).
+    struct Frame { Literal lit; unsigned begin; unsigned end; unsigned next; };
+    Vector<Frame> frames;
+    Vector<Literal> children;
+    bool collecting;
 };
 
 #endif

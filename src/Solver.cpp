@@ -1,5 +1,27 @@
 #include "Solver.h"
+#include <algorithm>
+#include <ctime>
+#include <iostream>
+#include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
+
+// Modules that are built on top of the engine plug in here once they exist.
+#if __has_include("outputBuilders/OutputBuilder.h")
+#include "outputBuilders/OutputBuilder.h"
+#define DORV_HAS_OUTPUT_BUILDER 1
+#endif
+#if __has_include("DependencyGraph.h")
+#include "DependencyGraph.h"
+#define DORV_HAS_DEPENDENCY_GRAPH 1
+#endif
+#if __has_include("util/Options.h")
+#include "util/Options.h"
+#define DORV_HAS_OPTIONS 1
+#endif
+#if __has_include("Aggregate.h")
+#include "Aggregate.h"
+#define DORV_HAS_AGGREGATE 1
+#endif
 
 std::vector<Clause*> Solver::learnedFromAllSolvers;
 
@@ -16,11 +38,38 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     variableDataStructures.push_back(nullptr);
     variableDataStructures.push_back(nullptr);
     fromLevelToPropagators.push_back(0);
+#ifdef DORV_HAS_DEPENDENCY_GRAPH
+    dependencyGraph = new DependencyGraph(*this);
+#endif
     choiceHeuristic = new MinisatHeuristic(*this);
+    // The facade may install another schedule; the engine always has one.
     restart = new Restart(100, true);
+    satelite = new Satelite(*this);
 }
 
-Solver::~Solver() { delete choiceHeuristic; delete restart; }
+Solver::~Solver()
+{
+    clauses.clearAndDelete();
+    learnedClauses.clearAndDelete();
+#ifdef DORV_HAS_AGGREGATE
+    for(unsigned i = 0; i < aggregates.size(); ++i) delete aggregates[i];
+#endif
+#ifdef DORV_HAS_OUTPUT_BUILDER
+    delete outputBuilder;
+#endif
+    delete satelite;
+    delete restart;
+#ifdef DORV_HAS_DEPENDENCY_GRAPH
+    delete dependencyGraph;
+#endif
+    for(unsigned i = 0; i < variableDataStructures.size(); ++i) delete variableDataStructures[i];
+    delete choiceHeuristic;
+    for(unsigned i = 0; i < optimizationLiterals.size(); ++i)
+        for(unsigned j = 0; j < optimizationLiterals[i].size(); ++j) delete optimizationLiterals[i][j];
+    for(unsigned v = 1; v < variables.numberOfVariables(); ++v)
+        if(variables.getSignOfEliminatedVariable(v) <= 1) delete variables.getDefinition(v);
+    delete unsatCore;
+}
 
 Solver::GlucoseData::GlucoseData() : sizeLBDQueue(50), sizeTrailQueue(5000), K(0.8), R(1.4), nbclausesBeforeReduce(2000),
     incReduceDB(300), specialIncReduceDB(1000), lbLBDFrozenClause(30), lbSizeMinimizingClause(30), lbLBDMinimizingClause(6),
@@ -37,79 +86,958 @@ Solver::DeletionCounters::DeletionCounters() : increment(1.0), decrement(1 / 0.9
 {
 }
 
-void Solver::addVariableRuntime() {}
-void Solver::addVariableInternal() {}
-bool Solver::addClause(Literal lit) { return true; }
-bool Solver::addClause(Clause* c) { return true; }
-bool Solver::cleanAndAddClause(Clause* c) { return true; }
-void Solver::addBinaryClause(Literal a, Literal b) {}
-void Solver::propagateAtLevelZero(Var v) {}
-void Solver::propagateAtLevelZeroSatelite(Var v) {}
-bool Solver::isSubsumed(Clause* c) const { return true; }
-void Solver::checkSubsumptionForClause(Clause* c, Literal lit) {}
-void Solver::onFinishedParsing() {}
-void Solver::addedVarName(Var v, const std::string& name) {}
+// ---------------------------------------------------------------- variables
+
+void Solver::addVariableInternal()
+{
+    VariableNames::addVariable();
+    Var n = variables.addVariable();
+    choiceHeuristic->onNewVariable(n);
+    learning.onNewVariable();
+    glucoseData.permDiff.push_back(0);
+    variableDataStructures.push_back(new DataStructures());
+    variableDataStructures.push_back(new DataStructures());
+}
+
+void Solver::addVariableRuntime()
+{
+    addVariableInternal();
+    choiceHeuristic->onNewVariableRuntime(variables.numberOfVariables() - 1);
+}
+
+// ------------------------------------------------------- input clause store
+
+bool Solver::addClause(Literal lit)
+{
+    if(isTrue(lit)) return true;
+    assignLiteral(lit);
+    while(!conflictDetected() && variables.hasNextVariableToPropagate())
+        propagateAtLevelZero(variables.getNextVariableToPropagate());
+    if(conflictDetected()) {
+        conflictLiteral = lit;
+        return false;
+    }
+    return true;
+}
+
+bool Solver::addClause(Clause* c)
+{
+    if(c->size() == 0) {
+        conflictLiteral = Literal::conflict;
+        delete c;
+        return false;
+    }
+    if(c->size() == 1) {
+        Literal lit = (*c)[0];
+        delete c;
+        if(addClause(lit)) return true;
+        conflictLiteral = Literal::conflict;
+        return false;
+    }
+    if(callSimplifications_ || c->size() != 2)
+        for(unsigned i = 0; i < c->size(); ++i) getDataStructure((*c)[i]).variableAllOccurrences.push_back(c);
+    c->setPositionInSolver(clauses.size());
+    clauses.push_back(c);
+    return true;
+}
+
+bool Solver::cleanAndAddClause(Clause* c)
+{
+    if(c->removeDuplicatesAndFalseAndCheckIfTautological(*this)) {
+        delete c;
+        return true;
+    }
+    if(c->size() == 0) {
+        conflictLiteral = Literal::conflict;
+        delete c;
+        return false;
+    }
+    if(c->size() == 2) {
+        Literal a = (*c)[0], b = (*c)[1];
+        delete c;
+        if(!callSimplifications_) {
+            choiceHeuristic->onNewBinaryClause(a, b);
+            addBinaryClause(a, b);
+            return true;
+        }
+        Clause* binary = newClause(2);
+        binary->addLiteral(a);
+        binary->addLiteral(b);
+        return addClause(binary);
+    }
+    return addClause(c);
+}
+
+void Solver::addBinaryClause(Literal a, Literal b)
+{
+    getDataStructure(a).variableBinaryClauses.push_back(b);
+    getDataStructure(b).variableBinaryClauses.push_back(a);
+}
+
+void Solver::removeFromOccurrences(Clause* c, Literal except)
+{
+    for(unsigned i = 0; i < c->size(); ++i) {
+        Literal lit = (*c)[i];
+        if(lit == except || lit == Literal::null) continue;
+        getDataStructure(lit).variableAllOccurrences.findAndRemove(c);
+    }
+}
+
+void Solver::removeFromClauses(Clause* c)
+{
+    unsigned pos = c->getPositionInSolver();
+    Clause* last = clauses.back();
+    clauses[pos] = last;
+    last->setPositionInSolver(pos);
+    clauses.pop_back();
+}
+
+void Solver::propagateAtLevelZero(Var v)
+{
+    shortPropagation(v);
+    if(conflictDetected()) return;
+
+    Literal trueLit = variables.getTrueLiteral(v);
+    Vector<Clause*>& satisfied = getDataStructure(trueLit).variableAllOccurrences;
+    for(unsigned i = 0; i < satisfied.size(); ++i) {
+        Clause* c = satisfied[i];
+        removeFromOccurrences(c, trueLit);
+        removeFromClauses(c);
+        delete c;
+    }
+    satisfied.freeMemory();
+
+    Literal falseLit = trueLit.getOppositeLiteral();
+    Vector<Clause*>& shortened = getDataStructure(falseLit).variableAllOccurrences;
+    for(unsigned i = 0; i < shortened.size(); ++i) {
+        Clause* c = shortened[i];
+        unsigned pos = c->literals.findElement(falseLit);
+        if(pos < c->size()) c->removeLiteral(pos);
+        c->recomputeSignature();
+        if(c->size() == 1) {
+            Literal unit = (*c)[0];
+            if(!isTrue(unit)) {
+                assignLiteral(unit);
+                if(conflictDetected()) return;
+            }
+            getDataStructure(unit).variableAllOccurrences.findAndRemove(c);
+            removeFromClauses(c);
+            delete c;
+        }
+    }
+    shortened.freeMemory();
+
+    if(hasPropagators()) {
+        propagation(v);
+        if(!conflictDetected()) postPropagation(v);
+    }
+}
+
+bool Solver::isSubsumed(Clause* c) const
+{
+    unsigned best = 0;
+    for(unsigned i = 1; i < c->size(); ++i)
+        if(getDataStructure((*c)[i]).variableAllOccurrences.size() < getDataStructure((*c)[best]).variableAllOccurrences.size())
+            best = i;
+    const Vector<Clause*>& occ = getDataStructure((*c)[best]).variableAllOccurrences;
+    for(unsigned i = 0; i < occ.size(); ++i) {
+        const Clause* d = occ[i];
+        if(d == c || d->size() != c->size() || d->getSignature() != c->getSignature()) continue;
+        bool all = true;
+        for(unsigned j = 0; j < d->size() && all; ++j) all = c->contains((*d)[j]);
+        if(all) return true;
+    }
+    return false;
+}
+
+void Solver::onFinishedParsing() { choiceHeuristic->onFinishedParsing(); }
+
+void Solver::addedVarName(Var v, const std::string& name) { choiceHeuristic->addedVarName(v, name); }
+
 void Solver::endPreprocessing() {}
-bool Solver::addClauseRuntime(Clause* c) { return true; }
-bool Solver::addClauseRuntime(Literal lit) { return true; }
-void Solver::addBinaryClauseRuntime(Literal a, Literal b) {}
-bool Solver::addClauseFromModelAndRestart() { return true; }
-bool Solver::cleanAndAddLearnedClause(Clause* c) { return true; }
-void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause) {}
-bool Solver::preprocessing() { return true; }
-void Solver::onEliminatingVariable(Var v, unsigned sign, Clause* definition) {}
-void Solver::disableVariableElimination() {}
-void Solver::assignLiteral(Literal lit, Reason* reason) {}
-void Solver::shortPropagation(Var v) {}
-void Solver::unitPropagation(Var v) {}
-void Solver::propagation(Var v) {}
-void Solver::postPropagation(Var v) {}
-bool Solver::propagateToFixpoint() { return true; }
-bool Solver::hasPropagators() const { return true; }
-void Solver::addPropagator(Literal lit, Propagator* p, int position) {}
-void Solver::addPostPropagator(Literal lit, PostPropagator* p) {}
-void Solver::addExternalPropagator(ExternalPropagator* p) {}
-void Solver::addGUSData(GUSData* data) {}
-void Solver::addHCComponent(HCComponent* component) {}
+
+// ------------------------------------------------- assignment, propagation
+
+void Solver::assignLiteral(Literal lit, Reason* reason)
+{
+    // A literal that is already true needs nothing: it is not a conflict.
+    if(isTrue(lit)) return;
+    if(currentDecisionLevel == 0) choiceHeuristic->onLitAtLevelZero(lit);
+    choiceHeuristic->onLitTrue(lit);
+    if(!isUndefined(lit)) {
+        conflictLiteral = lit;
+        conflictClause = reason;
+        return;
+    }
+    variables.assign(lit, currentDecisionLevel, reason);
+}
+
+void Solver::shortPropagation(Var v)
+{
+    Literal falseLit = variables.getFalseLiteral(v);
+    Vector<Literal>& partners = variableDataStructures[falseLit.getIndex()]->variableBinaryClauses;
+    Reason* reason = variables.getReasonForBinaryClauses(v);
+    for(unsigned i = 0; i < partners.size(); ++i) {
+        Literal p = partners[i];
+        if(isTrue(p)) continue;
+        assignLiteral(p, reason);
+        if(conflictDetected()) return;
+    }
+}
+
+void Solver::unitPropagation(Var v)
+{
+    Literal falseLit = variables.getFalseLiteral(v);
+    WatchedList<Clause*>& wl = variableDataStructures[falseLit.getIndex()]->variableWatchedLists;
+    unsigned n = wl.size();
+    unsigned j = 0;
+    unsigned i = 0;
+    for(; i < n; ++i) {
+        Clause* c = wl[i];
+        Literal* lits = c->literals.vector;
+        if(lits[0] == falseLit) { lits[0] = lits[1]; lits[1] = falseLit; }
+        if(isTrue(lits[0])) { wl[j++] = c; continue; }
+        unsigned size = c->size();
+        unsigned k = 2;
+        for(; k < size; ++k)
+            if(!isFalse(lits[k])) break;
+        if(k < size) {
+            lits[1] = lits[k];
+            lits[k] = falseLit;
+            variableDataStructures[lits[1].getIndex()]->variableWatchedLists.add(c);
+            continue;
+        }
+        wl[j++] = c;
+        assignLiteral(lits[0], c);
+        if(conflictDetected()) {
+            for(++i; i < n; ++i) wl[j++] = wl[i];
+            break;
+        }
+    }
+    wl.shrink(j);
+}
+
+void Solver::recordPropagatorForUnroll(Propagator* p)
+{
+    while(currentDecisionLevel >= fromLevelToPropagators.size()) fromLevelToPropagators.push_back(propagatorsForUnroll.size());
+    if(p->inVectorOfUnroll == currentDecisionLevel) return;
+    propagatorsForUnroll.push_back(p);
+    p->inVectorOfUnroll = currentDecisionLevel;
+}
+
+void Solver::propagation(Var v)
+{
+    Literal falseLit = variables.getFalseLiteral(v);
+    Vector<std::pair<Propagator*, int> >& list = variableDataStructures[falseLit.getIndex()]->variablePropagators;
+    for(unsigned i = 0; i < list.size(); ++i) {
+        Propagator* p = list[i].first;
+        if(p->onLiteralFalse(*this, falseLit, list[i].second)) recordPropagatorForUnroll(p);
+        if(conflictDetected()) return;
+    }
+}
+
+void Solver::pushPostPropagator(PostPropagator* p)
+{
+    if(p->inserted) return;
+    p->inserted = true;
+    postPropagators.push_back(p);
+}
+
+void Solver::postPropagation(Var v)
+{
+    Literal falseLit = variables.getFalseLiteral(v);
+    Vector<PostPropagator*>& list = variableDataStructures[falseLit.getIndex()]->variablePostPropagators;
+    for(unsigned i = 0; i < list.size(); ++i)
+        if(list[i]->onLiteralFalse(falseLit)) pushPostPropagator(list[i]);
+}
+
+bool Solver::propagateToFixpoint()
+{
+    bool withPropagators = hasPropagators();
+    while(variables.hasNextVariableToPropagate()) {
+        --nextValueOfPropagation;
+        Var v = variables.getNextVariableToPropagate();
+        shortPropagation(v);
+        if(conflictDetected()) return false;
+        unitPropagation(v);
+        if(conflictDetected()) return false;
+        if(withPropagators) {
+            propagation(v);
+            if(conflictDetected()) return false;
+            postPropagation(v);
+        }
+    }
+    return true;
+}
+
+bool Solver::hasPropagators() const
+{
+    return !cyclicComponents.empty() || !hcComponents.empty() || !aggregates.empty() || !externalPropagators.empty();
+}
+
+void Solver::addPropagator(Literal lit, Propagator* p, int position)
+{
+    getDataStructure(lit).variablePropagators.push_back(std::make_pair(p, position));
+}
+
+void Solver::addPostPropagator(Literal lit, PostPropagator* p) { getDataStructure(lit).variablePostPropagators.push_back(p); }
+
+void Solver::addAggregate(Aggregate* aggregate) { aggregates.push_back(aggregate); }
+
+void Solver::addExternalPropagator(ExternalPropagator* p) { externalPropagators.push_back(p); }
+
+void Solver::addGUSData(GUSData* data) { gusDataVector.push_back(data); }
+
+void Solver::addHCComponent(HCComponent* component) { hcComponents.push_back(component); }
+
 void Solver::createCyclicComponents() {}
-HCComponent* Solver::createHCComponent(unsigned numberOfInputAtoms) { return nullptr; }
-void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to) {}
-void Solver::computeStrongConnectedComponents() {}
-bool Solver::tight() const { return true; }
-unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions) { return 0; }
-unsigned Solver::solvePropagators(std::vector<Literal>& assumptions) { return 0; }
-bool Solver::analyzeConflict() { return true; }
-unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions) { return 0; }
-void Solver::completeModel() {}
-void Solver::unroll(unsigned level) {}
-void Solver::unrollVariable(Var v) {}
-bool Solver::restartIfNecessary() { return true; }
-void Solver::doRestart() {}
-void Solver::simplifyOnRestart() {}
-void Solver::removeSatisfied(Vector<Clause*>& list) {}
-void Solver::deleteClausesIfNecessary() {}
-void Solver::glucoseDeletion() {}
-void Solver::minisatDeletion() {}
-void Solver::updateActivity(Clause* c) {}
-unsigned Solver::computeLBD(const Clause& c) { return 0; }
-void Solver::foundLowerBound(uint64_t lb) {}
-void Solver::optimumFound() {}
-void Solver::setChoiceHeuristic(HeuristicStrategy* h) {}
-void Solver::setOutputBuilder(OutputBuilder* b) {}
-void Solver::setRestart(Restart* r) {}
-void Solver::initFrom(const Solver& generatorSolver) {}
-void Solver::printProgram() const {}
-void Solver::printDimacs() const {}
+
+HCComponent* Solver::createHCComponent(unsigned) { return nullptr; }
+
+void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to)
+{
+#ifdef DORV_HAS_DEPENDENCY_GRAPH
+    dependencyGraph->addEdge(from, to);
+#else
+    (void)from; (void)to;
+#endif
+}
+
+void Solver::computeStrongConnectedComponents()
+{
+#ifdef DORV_HAS_DEPENDENCY_GRAPH
+    dependencyGraph->computeStrongConnectedComponents();
+#endif
+}
+
+bool Solver::tight() const
+{
+#ifdef DORV_HAS_DEPENDENCY_GRAPH
+    return dependencyGraph == nullptr || dependencyGraph->tight();
+#else
+    return true;
+#endif
+}
+
+// ------------------------------------------------------------------- search
+
+unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
+{
+    time_t start = time(nullptr);
+    while(true) {
+        bool propagated = false;
+        while(variables.hasNextVariableToPropagate()) {
+            propagated = true;
+            --nextValueOfPropagation;
+            Var v = variables.getNextVariableToPropagate();
+            shortPropagation(v);
+            if(!conflictDetected()) unitPropagation(v);
+            if(conflictDetected()) {
+                if(currentDecisionLevel == 0 || !analyzeConflict()) return INCOHERENT;
+                choiceHeuristic->onConflict();
+            }
+        }
+
+        if(propagated && currentDecisionLevel > 0 && restartIfNecessary() && !doRestartOfSearch()) return INCOHERENT;
+
+        if(variables.allAssigned()) return modelFound(assumptions);
+
+        deleteClausesIfNecessary();
+        unsigned result = chooseLiteral(assumptions);
+        if(result != COHERENT) return result;
+        if(checkLimits(start)) return INTERRUPTED;
+    }
+}
+
+unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
+{
+    time_t start = time(nullptr);
+    while(true) {
+        bool propagated = false;
+        while(true) {
+            while(variables.hasNextVariableToPropagate()) {
+                propagated = true;
+                --nextValueOfPropagation;
+                Var v = variables.getNextVariableToPropagate();
+                shortPropagation(v);
+                if(!conflictDetected()) unitPropagation(v);
+                if(!conflictDetected()) propagation(v);
+                if(!conflictDetected()) postPropagation(v);
+                if(conflictDetected()) {
+                    ++learnedFromConflicts;
+                    if(currentDecisionLevel == 0 || !analyzeConflict()) return INCOHERENT;
+                    choiceHeuristic->onConflict();
+                }
+            }
+            int outcome = postPropagatorFixpoint();
+            if(outcome == 2) return INCOHERENT;
+            if(outcome == 0) break;
+            if(conflictDetected()) {
+                ++learnedFromConflicts;
+                if(currentDecisionLevel == 0 || !analyzeConflict()) return INCOHERENT;
+                choiceHeuristic->onConflict();
+            }
+        }
+
+        if(propagated && currentDecisionLevel > 0 && restartIfNecessary() && !doRestartOfSearch()) return INCOHERENT;
+
+        if(variables.allAssigned()) return modelFound(assumptions);
+
+        deleteClausesIfNecessary();
+        unsigned result = chooseLiteral(assumptions);
+        if(result != COHERENT) return result;
+        if(checkLimits(start)) return INTERRUPTED;
+    }
+}
+
+int Solver::postPropagatorFixpoint()
+{
+    if(afterConflictPropagator != nullptr) {
+        // Re-running a model checker after a conflict comes with the checkers.
+        afterConflictPropagator = nullptr;
+    }
+    while(!postPropagators.empty()) {
+        PostPropagator* top = postPropagators.back();
+        Clause* c = top->getClauseToPropagate(learning);
+        if(c == nullptr) {
+            top->inserted = false;
+            postPropagators.pop_back();
+            continue;
+        }
+#ifdef DORV_HAS_OPTIONS
+        if(!dorv::Options::backwardPartialChecks)
+#endif
+            partialChecks = (double)learnedFromPropagators <= 0.5 * (double)learnedFromConflicts;
+        if(c->size() == 0) {
+            clearConflictStatus();
+            delete c;
+            return 2;
+        }
+        if(c->size() == 1) {
+            Literal lit = (*c)[0];
+            delete c;
+            if(currentDecisionLevel > 0) {
+                clearConflictStatus();
+                if(!doRestart()) return 2;
+            }
+            assignLiteral(lit);
+            return 1;
+        }
+        bool keepsClause = top->hasToAddClause();
+        if(isAssigned((*c)[1]) && getDecisionLevel((*c)[1]) < currentDecisionLevel) {
+            clearConflictStatus();
+            unroll(getDecisionLevel((*c)[1]));
+        }
+        if(keepsClause) {
+            addLearnedClause(c, false);
+            updateActivity(c);
+            decrementActivity();
+        }
+        if(!isUndefined((*c)[1]))
+            assignLiteral((*c)[0], c);
+        else
+            afterConflictPropagator = nullptr;
+        return 1;
+    }
+    return 0;
+}
+
+unsigned Solver::modelFound(std::vector<Literal>& assumptions)
+{
+    completeModel();
+    for(unsigned i = 0; i < assumptions.size(); ++i) {
+        if(!isFalse(assumptions[i])) continue;
+        conflictLiteral = assumptions[i];
+        if(computeUnsatCores_) {
+            delete unsatCore;
+            unsatCore = learning.analyzeFinal(assumptions[i]);
+        }
+        return INCOHERENT;
+    }
+    return COHERENT;
+}
+
+bool Solver::checkLimits(time_t start)
+{
+    ++numberOfChoices;
+    if(numberOfChoices > maxNumberOfChoices || numberOfRestarts > maxNumberOfRestarts) return true;
+    return (uint64_t)(time(nullptr) - start) > (uint64_t)maxNumberOfSeconds;
+}
+
+unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions)
+{
+    Literal choice = Literal::null;
+    for(unsigned i = currentDecisionLevel; i < assumptions.size(); ++i) {
+        Literal a = assumptions[i];
+        if(isFalse(a)) {
+            conflictLiteral = a;
+            if(computeUnsatCores_) {
+                delete unsatCore;
+                unsatCore = learning.analyzeFinal(a);
+            }
+            return INCOHERENT;
+        }
+        if(choice != Literal::null) continue;
+        if(isTrue(a)) {
+            ++currentDecisionLevel;
+            unrollVector.push_back(variables.numberOfAssignedLiterals());
+        }
+        else
+            choice = a;
+    }
+    if(choice == Literal::null) {
+        choice = choiceHeuristic->makeAChoice();
+        if(choice == Literal::null) return INCOHERENT;
+        // A heuristic must decide an unassigned literal; one that does not
+        // ends the search without a verdict.
+        if(!isUndefined(choice)) return INTERRUPTED;
+    }
+    ++currentDecisionLevel;
+    unrollVector.push_back(variables.numberOfAssignedLiterals());
+    assignLiteral(choice);
+    return COHERENT;
+}
+
+void Solver::completeModel()
+{
+    for(unsigned i = eliminatedVariables.size(); i-- > 0;) {
+        Var v = eliminatedVariables[i];
+        unsigned sign = getSignOfEliminatedVariable(v);
+        if(sign > 1) continue;
+        const Clause* definition = static_cast<const Clause*>(getDefinition(v));
+        bool someTrue = false;
+        for(unsigned j = 0; j < definition->size() && !someTrue; ++j) {
+            Literal lit = (*definition)[j];
+            if(lit == Literal::null) continue;
+            someTrue = isTrue(lit);
+        }
+        variables.setValueWord(v, someTrue ? 18u >> (1 - sign) : 18u >> sign);
+    }
+}
+
+void Solver::unroll(unsigned level)
+{
+    if(level >= currentDecisionLevel) return;
+    unsigned target = unrollVector[level];
+    while(variables.numberOfAssignedLiterals() > target) choiceHeuristic->onVarUndefined(variables.unassignLast());
+    currentDecisionLevel = level;
+    unrollVector.resize(level);
+    variables.startPropagationFromEnd();
+    variables.noUndefinedBefore = 1;
+    while(level + 1 < fromLevelToPropagators.size()) {
+        unsigned mark = fromLevelToPropagators.back();
+        while(propagatorsForUnroll.size() > mark) {
+            Propagator* p = propagatorsForUnroll.back();
+            propagatorsForUnroll.pop_back();
+            p->reset(*this);
+            p->inVectorOfUnroll = 4294967295u;
+        }
+        fromLevelToPropagators.pop_back();
+    }
+}
+
+void Solver::unrollVariable(Var v)
+{
+    while(!isUndefined(v) && currentDecisionLevel > 0 && currentDecisionLevel > numberOfAssumptions
+          && getDecisionLevel(v) > 0 && getDecisionLevel(v) > numberOfAssumptions)
+        unrollOne();
+}
+
+// ---------------------------------------------------------------- learning
+
+bool Solver::analyzeConflict()
+{
+    ++conflicts;
+    ++conflictsRestarts;
+    unsigned trailSize = variables.numberOfAssignedLiterals();
+    if(glucoseHeuristic_) {
+        glucoseData.trailQueue.push(trailSize);
+        if(conflictsRestarts > 10000 && glucoseData.lbdQueue.isValid()
+           && trailSize > (unsigned)glucoseData.trailQueue.getAvg() * glucoseData.R)
+            glucoseData.lbdQueue.fastClear();
+    }
+
+    Clause* c = learning.onConflict(conflictLiteral, conflictClause);
+    if(c->size() == 1) {
+        Literal unit = (*c)[0];
+        unrollToZero();
+        resetPostPropagators();
+        conflictLiteral = Literal::null;
+        conflictClause = nullptr;
+        choiceHeuristic->onLearningClause(1, c);
+        delete c;
+        if(isFalse(unit)) return false;
+        if(!isTrue(unit)) {
+            assignLiteral(unit);
+            if(!propagateToFixpoint()) return false;
+        }
+        simplifyOnRestart();
+    }
+    else {
+        if(glucoseHeuristic_) {
+            glucoseData.lbdQueue.push(c->lbd());
+            glucoseData.sumLBD += c->lbd();
+        }
+        // Storing a binary clause deletes the object: keep what is needed.
+        Literal asserted = (*c)[0];
+        Literal second = (*c)[1];
+        bool binary = c->size() == 2;
+        unsigned backjumpLevel = getDecisionLevel(second);
+        choiceHeuristic->onLearningClause(c->lbd(), c);
+        addLearnedClause(c, true);
+        unroll(backjumpLevel);
+        clearConflictStatus();
+        if(binary)
+            assignLiteral(asserted, getReasonForBinaryClauses(second.getVariable()));
+        else {
+            assignLiteral(asserted, c);
+            updateActivity(c);
+            decrementActivity();
+        }
+        clearConflictStatus();
+    }
+    learnedSizeAdjustment();
+    return true;
+}
+
+void Solver::learnedSizeAdjustment()
+{
+    if(--deletionCounters.learnedSizeAdjustCnt != 0) return;
+    deletionCounters.learnedSizeAdjustConfl *= deletionCounters.learnedSizeAdjustIncrement;
+    deletionCounters.maxLearned *= deletionCounters.learnedSizeIncrement;
+    deletionCounters.learnedSizeAdjustCnt = (unsigned)deletionCounters.learnedSizeAdjustConfl;
+}
+
+void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause)
+{
+    literalsInLearnedClauses += c->size();
+    if(optimizeBinaryClause && c->size() == 2) {
+        c->setOriginal();
+        addBinaryClause((*c)[0], (*c)[1]);
+        delete c;
+        return;
+    }
+    getDataStructure((*c)[0]).variableWatchedLists.add(c);
+    getDataStructure((*c)[1]).variableWatchedLists.add(c);
+    learnedClauses.push_back(c);
+}
+
+unsigned Solver::computeLBD(const Clause& c) { return learning.computeLBD(c); }
+
+void Solver::updateActivity(Clause* c)
+{
+    if((c->activity() += deletionCounters.increment) > 1e20) {
+        for(unsigned i = 0; i < learnedClauses.size(); ++i) learnedClauses[i]->activity() *= 1e-20;
+        deletionCounters.increment *= 1e-20;
+    }
+}
+
+// ------------------------------------------------- restarts and deletion
+
+bool Solver::restartIfNecessary()
+{
+    if(glucoseHeuristic_) {
+        if(!glucoseData.lbdQueue.isValid()) return false;
+        float average = glucoseData.sumLBD / (float)conflictsRestarts;
+        return (double)glucoseData.lbdQueue.getAvg() * glucoseData.K > (double)average;
+    }
+    return restart->hasToRestart();
+}
+
+bool Solver::doRestartOfSearch()
+{
+    glucoseData.lbdQueue.fastClear();
+    if(!doRestart()) return false;
+    simplifyOnRestart();
+    return true;
+}
+
+bool Solver::doRestart()
+{
+    ++numberOfRestarts;
+    restart->onRestart();
+    choiceHeuristic->onRestart();
+    if(numberOfAssumptions < currentDecisionLevel) unroll(numberOfAssumptions);
+    else unroll(0);
+    if(generator && exchangeClauses_) {
+        while(!learnedFromAllSolvers.empty()) {
+            Clause* c = learnedFromAllSolvers.back();
+            learnedFromAllSolvers.pop_back();
+            if(!cleanAndAddLearnedClause(c)) return false;
+        }
+    }
+    return true;
+}
+
+void Solver::simplifyOnRestart()
+{
+    if(currentDecisionLevel != 0 || variables.numberOfAssignedLiterals() == assignedVariablesAtLevelZero
+       || nextValueOfPropagation > 0)
+        return;
+    removeSatisfied(learnedClauses);
+    removeSatisfied(clauses);
+    assignedVariablesAtLevelZero = variables.numberOfAssignedLiterals();
+    nextValueOfPropagation = (int64_t)(literalsInLearnedClauses + literalsInClauses);
+}
+
+void Solver::detachClause(Clause* c)
+{
+    getDataStructure((*c)[0]).variableWatchedLists.findAndRemove(c);
+    getDataStructure((*c)[1]).variableWatchedLists.findAndRemove(c);
+}
+
+void Solver::removeSatisfied(Vector<Clause*>& list)
+{
+    for(unsigned i = 0; i < list.size();) {
+        Clause* c = list[i];
+        if(!c->isLearned() && !c->canBeDeleted()) { ++i; continue; }
+        uint64_t& counter = c->isLearned() ? literalsInLearnedClauses : literalsInClauses;
+        bool satisfied = isTrue((*c)[0]) || isTrue((*c)[1]);
+        if(!satisfied && !incremental_) {
+            unsigned before = c->size();
+            for(unsigned k = 2; k < c->size();) {
+                Literal lit = (*c)[k];
+                if(isTrue(lit)) { satisfied = true; break; }
+                if(isFalse(lit)) c->removeLiteral(k);
+                else ++k;
+            }
+            if(!satisfied) counter -= std::min<uint64_t>(counter, before - c->size());
+        }
+        if(!satisfied) { ++i; continue; }
+        detachClause(c);
+        counter -= std::min<uint64_t>(counter, c->size());
+        Var first = (*c)[0].getVariable();
+        if(getImplicant(first) == c) setImplicant(first, nullptr);
+        delete c;
+        list[i] = list.back();
+        list.pop_back();
+        if(&list == &clauses && i < list.size()) list[i]->setPositionInSolver(i);
+    }
+}
+
+bool Solver::isLocked(const Clause* c) const
+{
+    Var v = (*c)[0].getVariable();
+    return !isUndefined(v) && getImplicant(v) == c;
+}
+
+void Solver::deleteLearnedClause(Clause* c)
+{
+    detachClause(c);
+    literalsInLearnedClauses -= std::min<uint64_t>(literalsInLearnedClauses, c->size());
+    delete c;
+}
+
+void Solver::deleteClausesIfNecessary()
+{
+    if(glucoseHeuristic_) {
+        GlucoseData& g = glucoseData;
+        if(learnedClauses.size() < (unsigned)g.nbclausesBeforeReduce * g.currRestart) return;
+        g.currRestart = conflicts / g.nbclausesBeforeReduce + 1;
+        choiceHeuristic->onDeletion();
+        glucoseDeletion();
+        g.nbclausesBeforeReduce += g.incReduceDB;
+    }
+    else {
+        if((double)((int64_t)learnedClauses.size() - (int64_t)variables.numberOfAssignedLiterals()) < deletionCounters.maxLearned)
+            return;
+        choiceHeuristic->onDeletion();
+        minisatDeletion();
+    }
+}
+
+void Solver::glucoseDeletion()
+{
+    learnedClauses.stableSort([](const Clause* a, const Clause* b) {
+        if((a->size() > 2) != (b->size() > 2)) return a->size() > 2;
+        if(a->lbd() != b->lbd()) return a->lbd() > b->lbd();
+        return a->activity() < b->activity();
+    });
+    unsigned n = learnedClauses.size();
+    if(n == 0) return;
+    if(learnedClauses[n / 2]->lbd() <= 3) glucoseData.nbclausesBeforeReduce += glucoseData.specialIncReduceDB;
+    if(learnedClauses[n - 1]->lbd() <= 5) glucoseData.nbclausesBeforeReduce += glucoseData.specialIncReduceDB;
+    unsigned limit = n / 2, deleted = 0, j = 0;
+    for(unsigned i = 0; i < n; ++i) {
+        Clause* c = learnedClauses[i];
+        if(c->lbd() > 2 && c->canBeDeleted() && !isLocked(c) && deleted < limit) {
+            deleteLearnedClause(c);
+            ++deleted;
+            continue;
+        }
+        if(!c->canBeDeleted()) {
+            ++limit;
+            c->setCanBeDeleted(true);
+        }
+        learnedClauses[j++] = c;
+    }
+    learnedClauses.shrink(j);
+}
+
+void Solver::minisatDeletion()
+{
+    unsigned n = learnedClauses.size();
+    if(n == 0) return;
+    Activity extra = deletionCounters.increment / n;
+    learnedClauses.stableSort([](const Clause* a, const Clause* b) { return a->activity() < b->activity(); });
+    unsigned deleted = 0, j = 0;
+    for(unsigned i = 0; i < n; ++i) {
+        Clause* c = learnedClauses[i];
+        if(!isLocked(c) && (deleted < n / 2 || c->activity() < extra)) {
+            deleteLearnedClause(c);
+            ++deleted;
+            continue;
+        }
+        learnedClauses[j++] = c;
+    }
+    learnedClauses.shrink(j);
+}
+
+// ------------------------------------------------------ run-time additions
+
+bool Solver::addClauseRuntime(Literal lit)
+{
+    if(isTrue(lit)) return true;
+    if(isFalse(lit)) return false;
+    assignLiteral(lit);
+    return propagateToFixpoint();
+}
+
+bool Solver::addClauseRuntime(Clause* c)
+{
+    if(c->size() <= 1) {
+        bool empty = c->size() == 0;
+        Literal lit = empty ? Literal::null : (*c)[0];
+        delete c;
+        return empty ? false : addClauseRuntime(lit);
+    }
+    if(c->size() == 2) {
+        addBinaryClauseRuntime((*c)[0], (*c)[1]);
+        delete c;
+        return true;
+    }
+    getDataStructure((*c)[0]).variableWatchedLists.add(c);
+    getDataStructure((*c)[1]).variableWatchedLists.add(c);
+    c->setPositionInSolver(clauses.size());
+    clauses.push_back(c);
+    return true;
+}
+
+void Solver::addBinaryClauseRuntime(Literal a, Literal b) { addBinaryClause(a, b); }
+
+bool Solver::addClauseFromModelAndRestart()
+{
+    Clause* c = newClause();
+    for(Var v = 1; v < variables.numberOfVariables(); ++v) {
+        if(getImplicant(v) != nullptr || isUndefined(v) || getDecisionLevel(v) == 0) continue;
+        c->addLiteral(Literal(v, isTrue(v) ? NEGATIVE : POSITIVE));
+    }
+    if(c->size() == 0) {
+        delete c;
+        return false;
+    }
+    unrollToZero();
+    simplifyOnRestart();
+    clearConflictStatus();
+    if(c->size() == 1) {
+        assignLiteral((*c)[0]);
+        delete c;
+        return true;
+    }
+    getDataStructure((*c)[0]).variableWatchedLists.add(c);
+    getDataStructure((*c)[1]).variableWatchedLists.add(c);
+    c->setPositionInSolver(clauses.size());
+    clauses.push_back(c);
+    return true;
+}
+
+bool Solver::cleanAndAddLearnedClause(Clause* c)
+{
+    if(c->removeDuplicatesAndFalseAndCheckIfTautological(*this)) {
+        delete c;
+        return true;
+    }
+    if(c->size() == 0) {
+        conflictLiteral = Literal::conflict;
+        delete c;
+        return false;
+    }
+    if(c->size() >= 2) {
+        c->setLearned();
+        addLearnedClause(c, true);
+        return true;
+    }
+    Literal lit = (*c)[0];
+    delete c;
+    clearConflictStatus();
+    assignLiteral(lit);
+    if(!propagateToFixpoint()) return false;
+    simplifyOnRestart();
+    return true;
+}
+
+// ------------------------------------------------- installed objects
+
+void Solver::setChoiceHeuristic(HeuristicStrategy* h)
+{
+    if(h == choiceHeuristic) return;
+    delete choiceHeuristic;
+    choiceHeuristic = h;
+}
+
+void Solver::setRestart(Restart* r)
+{
+    if(r == restart) return;
+    delete restart;
+    restart = r;
+}
+
+void Solver::initFrom(const Solver& generatorSolver)
+{
+    setRestart(new Restart(*generatorSolver.restart));
+    exchangeClauses_ = generatorSolver.exchangeClauses_;
+    glucoseHeuristic_ = generatorSolver.glucoseHeuristic_;
+}
+
+// ---------------------------------------------------------------- printing
+
+void Solver::printProgram() const
+{
+    for(unsigned i = 0; i < clauses.size(); ++i) std::cout << *clauses[i] << std::endl;
+#ifdef DORV_HAS_AGGREGATE
+    for(unsigned i = 0; i < aggregates.size(); ++i) std::cout << *aggregates[i] << std::endl;
+#endif
+}
+
+#ifdef DORV_HAS_OUTPUT_BUILDER
+void Solver::setOutputBuilder(OutputBuilder* b)
+{
+    if(b == outputBuilder) return;
+    delete outputBuilder;
+    outputBuilder = b;
+}
+
+void Solver::printAnswerSet()
+{
+    outputBuilder->startModel();
+    for(unsigned i = 0; i < variables.numberOfAssignedLiterals(); ++i) {
+        Var v = variables.getAssignedVariable(i);
+        outputBuilder->printVariable(v, isTrue(v));
+    }
+    outputBuilder->endModel();
+}
+
+void Solver::greetings() { if(outputBuilder) outputBuilder->greetings(); }
+void Solver::onFinish() { if(outputBuilder) outputBuilder->onFinish(); }
+void Solver::onKill() { if(outputBuilder) outputBuilder->onKill(); }
+void Solver::foundLowerBound(uint64_t lb) { outputBuilder->foundLowerBound(lb); }
+void Solver::optimumFound() { outputBuilder->optimumFound(); }
+#else
+void Solver::setOutputBuilder(OutputBuilder* b) { outputBuilder = b; }
 void Solver::printAnswerSet() {}
 void Solver::greetings() {}
 void Solver::onFinish() {}
 void Solver::onKill() {}
-bool Solver::isLocked(const Clause* c) const { return true; }
-void Solver::deleteLearnedClause(Clause* c) {}
-void Solver::detachClause(Clause* c) {}
-void Solver::removeFromOccurrences(Clause* c, Literal except) {}
-void Solver::removeFromClauses(Clause* c) {}
-void Solver::pushPostPropagator(PostPropagator* p) {}
-void Solver::recordPropagatorForUnroll(Propagator* p) {}
-int Solver::postPropagatorFixpoint() { return 0; }
-void Solver::learnedSizeAdjustment() {}
+void Solver::foundLowerBound(uint64_t) {}
+void Solver::optimumFound() {}
+#endif

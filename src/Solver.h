@@ -2,6 +2,7 @@
 #define DORV_SOLVER_H
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 #include "Clause.h"
@@ -57,6 +58,8 @@ public:
     bool isTrue(Var v) const { return variables.isTrue(v); }
     bool isFalse(Var v) const { return variables.isFalse(v); }
     bool isUndefined(Var v) const { return variables.isUndefined(v); }
+    bool isAssigned(Literal l) const { return !variables.isUndefined(l); }
+    bool isAssigned(Var v) const { return variables.isAssigned(v); }
     TruthValue getTruthValue(Var v) const { return variables.getTruthValue(v); }
     TruthValue getSavedPhase(Var v) const { return variables.getSavedPhase(v); }
     unsigned getDecisionLevel(Var v) const { return variables.getDecisionLevel(v); }
@@ -167,6 +170,7 @@ public:
     unsigned solveWithoutPropagators(std::vector<Literal>& assumptions);
     unsigned solvePropagators(std::vector<Literal>& assumptions);
     bool analyzeConflict();
+    // COHERENT when a decision was taken, otherwise the result that ends the search.
     unsigned chooseLiteral(std::vector<Literal>& assumptions);
     void completeModel();
 
@@ -188,7 +192,8 @@ public:
 
     // ---- restarts and deletion -------------------------------------------
     bool restartIfNecessary();
-    void doRestart();
+    // False when an exchanged clause made the problem inconsistent.
+    bool doRestart();
     void simplifyOnRestart();
     void removeSatisfied(Vector<Clause*>& list);
     void deleteClausesIfNecessary();
@@ -342,14 +347,17 @@ public:
 
 private:
     bool isLocked(const Clause* c) const;
+    unsigned modelFound(std::vector<Literal>& assumptions);
+    bool checkLimits(time_t start);
+    bool doRestartOfSearch();
     void deleteLearnedClause(Clause* c);
     void detachClause(Clause* c);
     void removeFromOccurrences(Clause* c, Literal except);
     void removeFromClauses(Clause* c);
     void pushPostPropagator(PostPropagator* p);
     void recordPropagatorForUnroll(Propagator* p);
-    // 1: a clause was propagated or a conflict found; 0: fixpoint; INCOHERENT
-    // is signalled by returning 2.
+    // 0: fixpoint reached; 1: something was assigned or a conflict was
+    // found; 2: the problem has no model.
     int postPropagatorFixpoint();
     void learnedSizeAdjustment();
 };

@@ -21,7 +21,12 @@ public:
 
     void push_back(const T& x)
     {
-        if(size_ == capacity_) grow(capacity_ / 4 * 2 + 2);
+        if(size_ == capacity_) {
+            T copy = x;  // x may live in the storage that grow() frees
+            grow(capacity_ / 4 * 2 + 2);
+            vector[size_++] = copy;
+            return;
+        }
         vector[size_++] = x;
     }
     void pop_back() { assert(size_ > 0); --size_; }

@@ -1,0 +1,345 @@
+#include "Satelite.h"
+
+#include "Clause.h"
+#include "Solver.h"
+
+
+namespace
+{
+// Most variables a program may have for the pass to run at all.
+const unsigned maxVariablesForSimplification = 250000;
+// Limits of the candidate filter of variable elimination.
+const unsigned fewOccurrences = 2;
+const unsigned manyOccurrences = 8;
+const unsigned maxLiteralsOfCandidate = 300;
+// No limit on the elimination cost.
+const unsigned maxCost = 4294967295u;
+
+bool literalComparator(Literal a, Literal b) { return a.getVariable() < b.getVariable(); }
+}
+
+unsigned EliminationComparator::cost(Var v) const
+{
+    unsigned p = solver->getDataStructure(Literal(v, POSITIVE)).variableAllOccurrences.size();
+    unsigned q = solver->getDataStructure(Literal(v, NEGATIVE)).variableAllOccurrences.size();
+    return p * q;
+}
+
+Satelite::Satelite(Solver& s)
+    : queueHead(0), solver(s), ok(true), active(false), numberOfTouched(0), clauseLimit(0), subsumptionLimit(1000),
+      enabledVariableElimination(true), elim_heap(EliminationComparator(s)), eliminated(0)
+{
+}
+
+Satelite::~Satelite() {}
+
+unsigned Satelite::occurrences(Literal lit) const { return solver.getDataStructure(lit).variableAllOccurrences.size(); }
+
+void Satelite::addClauseToSubsumptionQueue(Clause* c)
+{
+    if(c->isInQueue()) return;
+    c->setInQueue();
+    subsumptionQueue.push_back(c);
+}
+
+void Satelite::touchVariablesInClause(const Clause* c)
+{
+    for(unsigned i = 0; i < c->size(); ++i) {
+        Var v = (*c)[i].getVariable();
+        // Position 0 of a deleted clause holds the null literal.
+        if(v == 0 || v >= touchedVariables.size() || touchedVariables[v]) continue;
+        if(!solver.isUndefined(v) || solver.hasBeenEliminated(v)) continue;
+        if(occurrences(Literal(v, POSITIVE)) + occurrences(Literal(v, NEGATIVE)) == 0) continue;
+        touchedVariables[v] = true;
+        ++numberOfTouched;
+        elim_heap.increase(v);
+    }
+}
+
+bool Satelite::simplificationsMinisat2()
+{
+    unsigned n = solver.numberOfVariables() - 1;
+    if(n > maxVariablesForSimplification) return true;
+
+    touchedVariables.clear();
+    touchedVariables.push_back(false);
+    for(Var v = 1; v <= n; ++v) {
+        touchedVariables.push_back(true);
+        ++numberOfTouched;
+        elim_heap.pushNoCheck(v);
+    }
+
+    while(numberOfTouched > 0 && !elim_heap.empty()) {
+        gatherTouchedClauses();
+        if(!backwardSubsumption()) return false;
+        ok = propagateTopLevel();
+        if(!ok) return false;
+
+        while(!elim_heap.empty()) {
+            Var v = elim_heap.removeMin();
+            if(!solver.isUndefined(v) || solver.hasBeenEliminated(v) || solver.isFrozen(v) || !enabledVariableElimination)
+                continue;
+            if(tryToEliminate(v)) {
+                if(!ok) return false;
+                if(!backwardSubsumption()) return false;
+            }
+        }
+    }
+    return true;
+}
+
+void Satelite::gatherTouchedClauses()
+{
+    for(Var v = 1; v < touchedVariables.size(); ++v) {
+        if(!touchedVariables[v]) continue;
+        for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
+            Vector<Clause*>& occ = solver.getDataStructure(Literal(v, sign)).variableAllOccurrences;
+            for(unsigned i = 0; i < occ.size(); ++i) addClauseToSubsumptionQueue(occ[i]);
+        }
+        touchedVariables[v] = false;
+    }
+    numberOfTouched = 0;
+}
+
+bool Satelite::backwardSubsumption()
+{
+    while(queueHead < subsumptionQueue.size()) {
+        Clause* c = subsumptionQueue[queueHead++];
+        c->resetInQueue();
+        if(c->hasBeenDeleted()) continue;
+
+        // The variable with the fewest occurrences; the first of equals wins.
+        Var best = (*c)[0].getVariable();
+        unsigned bestCost = occurrences(Literal(best, POSITIVE)) + occurrences(Literal(best, NEGATIVE));
+        for(unsigned i = 1; i < c->size(); ++i) {
+            Var v = (*c)[i].getVariable();
+            unsigned cost = occurrences(Literal(v, POSITIVE)) + occurrences(Literal(v, NEGATIVE));
+            if(cost < bestCost) { best = v; bestCost = cost; }
+        }
+
+        solver.checkSubsumptionForClause(c, Literal(best, POSITIVE));
+        solver.checkSubsumptionForClause(c, Literal(best, NEGATIVE));
+
+        ok = propagateTopLevel();
+        if(!ok) return false;
+    }
+    subsumptionQueue.clear();
+    queueHead = 0;
+    return true;
+}
+
+bool Satelite::propagateTrail()
+{
+    while(!solver.conflictDetected() && solver.variables.hasNextVariableToPropagate())
+        solver.propagateAtLevelZeroSatelite(solver.variables.getNextVariableToPropagate());
+    return !solver.conflictDetected();
+}
+
+bool Satelite::propagateTopLevel()
+{
+    while(!trueLiterals.empty()) {
+        Literal t = trueLiterals.back();
+        trueLiterals.pop_back();
+        if(solver.isTrue(t)) continue;
+        solver.assignLiteral(t);
+        if(!propagateTrail()) return false;
+    }
+    return true;
+}
+
+bool Satelite::tryToEliminate(Var v)
+{
+    if(!solver.isUndefined(v)) return false;
+    Literal pos(v, POSITIVE);
+    Literal neg(v, NEGATIVE);
+    unsigned p = occurrences(pos);
+    unsigned q = occurrences(neg);
+    if(maxCost < p * q) return false;
+    if(p <= fewOccurrences) return tryToEliminateByDefinition(v);
+    if(p >= manyOccurrences && q >= manyOccurrences) return false;
+    if(q <= fewOccurrences) return tryToEliminateByDefinition(v);
+
+    unsigned literals = 0;
+    for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
+        Vector<Clause*>& occ = solver.getDataStructure(Literal(v, sign)).variableAllOccurrences;
+        for(unsigned i = 0; i < occ.size(); ++i) literals += occ[i]->size();
+    }
+    if(literals > maxLiteralsOfCandidate) return false;
+    return tryToEliminateByDefinition(v);
+}
+
+bool Satelite::tryToEliminateByDefinition(Var v)
+{
+    Literal pos(v, POSITIVE);
+    Literal neg(v, NEGATIVE);
+    if(occurrences(pos) < 2 && occurrences(neg) < 2) return false;
+    if(tryToEliminateByDefinition(pos)) return true;
+    return tryToEliminateByDefinition(neg);
+}
+
+bool Satelite::isSubset(const Clause* candidate, const Clause* c) const
+{
+    if(candidate->size() > c->size()) return false;
+    if((candidate->getSignature() & ~c->getSignature()) != 0) return false;
+    for(unsigned i = 0; i < candidate->size(); ++i)
+        if(!c->contains((*candidate)[i])) return false;
+    return true;
+}
+
+bool Satelite::isSubsumed(const Clause* c, Literal lit) const
+{
+    const Vector<Clause*>& occ = solver.getDataStructure(lit).variableAllOccurrences;
+    for(unsigned i = 0; i < occ.size(); ++i)
+        if(occ[i] != c && isSubset(occ[i], c)) return true;
+    return false;
+}
+
+bool Satelite::tryToEliminateByDefinition(Literal x)
+{
+    Literal notX = x.getOppositeLiteral();
+
+    // x implies the partner of every binary clause of ~x: the working clause
+    // holds their complements.
+    Clause* working = solver.newClause();
+    const Vector<Clause*>& negOcc = solver.getDataStructure(notX).variableAllOccurrences;
+    for(unsigned i = 0; i < negOcc.size(); ++i) {
+        const Clause* c = negOcc[i];
+        if(c->size() != 2) continue;
+        Literal y = (*c)[0] == notX ? (*c)[1] : (*c)[0];
+        working->addLiteral(y.getOppositeLiteral());
+    }
+
+    // Some clause falsified by all those implied literals: x must be false.
+    for(unsigned i = 0; i < working->size(); ++i) {
+        if(!isSubsumed(working, (*working)[i])) continue;
+        delete working;
+        solver.assignLiteral(notX);
+        ok = propagateTrail();
+        return true;
+    }
+
+    // A clause of x within the working clause defines x as the conjunction
+    // of the complements of its other literals; the shortest (the last of
+    // equals) is taken.
+    working->addLiteral(x);
+    const Clause* defining = nullptr;
+    const Vector<Clause*>& posOcc = solver.getDataStructure(x).variableAllOccurrences;
+    for(unsigned i = 0; i < posOcc.size(); ++i) {
+        const Clause* c = posOcc[i];
+        if(!isSubset(c, working)) continue;
+        if(defining == nullptr || c->size() <= defining->size()) defining = c;
+    }
+    delete working;
+    if(defining == nullptr) return false;
+
+    Clause* definition = solver.newClause(defining->size());
+    for(unsigned i = 0; i < defining->size(); ++i)
+        if((*defining)[i].getVariable() != x.getVariable()) definition->addLiteral((*defining)[i]);
+    return tryToSubstitute(x, definition);
+}
+
+Clause* Satelite::buildResolvent(Vector<Literal>& lits)
+{
+    lits.sort(literalComparator);
+    unsigned kept = 0;
+    for(unsigned i = 0; i < lits.size(); ++i) {
+        if(kept > 0 && lits[kept - 1].getVariable() == lits[i].getVariable()) {
+            if(lits[kept - 1] != lits[i]) return nullptr;
+            continue;
+        }
+        lits[kept++] = lits[i];
+    }
+    lits.shrink(kept);
+    Clause* resolvent = solver.newClause(kept);
+    for(unsigned i = 0; i < kept; ++i) resolvent->addLiteral(lits[i]);
+    return resolvent;
+}
+
+bool Satelite::tryToSubstitute(Literal x, Clause* definition)
+{
+    Literal notX = x.getOppositeLiteral();
+    const Vector<Clause*>& posOcc = solver.getDataStructure(x).variableAllOccurrences;
+    const Vector<Clause*>& negOcc = solver.getDataStructure(notX).variableAllOccurrences;
+
+    Vector<Clause*> newClauses;
+    Vector<Literal> lits;
+    auto keep = [&](Clause* resolvent) {
+        if(resolvent == nullptr) return;
+        if(resolvent->size() == 1) {
+            trueLiterals.push_back((*resolvent)[0]);
+            delete resolvent;
+        }
+        else
+            newClauses.push_back(resolvent);
+    };
+
+    // x is equivalent to the conjunction of the complements of the
+    // definition's literals: a clause of x splits into one clause per
+    // literal of the definition.
+    for(unsigned j = 0; j < definition->size(); ++j) {
+        Literal d = (*definition)[j];
+        for(unsigned i = 0; i < posOcc.size(); ++i) {
+            const Clause* c = posOcc[i];
+            if(c->contains(d)) continue;
+            lits.clear();
+            for(unsigned k = 0; k < c->size(); ++k)
+                lits.push_back((*c)[k] == x ? d.getOppositeLiteral() : (*c)[k]);
+            keep(buildResolvent(lits));
+        }
+    }
+
+    // ~x is the disjunction of the definition's literals.
+    for(unsigned i = 0; i < negOcc.size(); ++i) {
+        const Clause* c = negOcc[i];
+        bool satisfied = false;
+        for(unsigned j = 0; j < definition->size() && !satisfied; ++j)
+            satisfied = c->contains((*definition)[j].getOppositeLiteral());
+        if(satisfied) continue;
+        lits.clear();
+        for(unsigned k = 0; k < c->size(); ++k) {
+            if((*c)[k] != notX) { lits.push_back((*c)[k]); continue; }
+            for(unsigned j = 0; j < definition->size(); ++j) lits.push_back((*definition)[j]);
+        }
+        keep(buildResolvent(lits));
+    }
+
+    if(newClauses.size() > posOcc.size() + negOcc.size()) {
+        delete definition;
+        newClauses.clearAndDelete();
+        trueLiterals.clear();
+        return false;
+    }
+    substitute(x, definition, newClauses);
+    return true;
+}
+
+void Satelite::deleteClause(Clause* c, Literal owner)
+{
+    for(unsigned i = 0; i < c->size(); ++i)
+        if((*c)[i] != owner) solver.getDataStructure((*c)[i]).variableAllOccurrences.findAndRemove(c);
+    if(active) touchVariablesInClause(c);
+    c->markAsDeleted();
+}
+
+void Satelite::substitute(Literal x, Clause* definition, Vector<Clause*>& newClauses)
+{
+    for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
+        Literal lit(x.getVariable(), sign);
+        Vector<Clause*>& occ = solver.getDataStructure(lit).variableAllOccurrences;
+        for(unsigned i = 0; i < occ.size(); ++i) deleteClause(occ[i], lit);
+        occ.clear();
+    }
+
+    for(unsigned i = 0; i < newClauses.size(); ++i) {
+        Clause* c = newClauses[i];
+        addClauseToSubsumptionQueue(c);
+        touchVariablesInClause(c);
+        for(unsigned k = 0; k < c->size(); ++k) solver.getDataStructure((*c)[k]).variableAllOccurrences.push_back(c);
+        c->setPositionInSolver(solver.clauses.size());
+        solver.clauses.push_back(c);
+    }
+
+    solver.onEliminatingVariable(x.getVariable(), x.getSign(), definition);
+    ++eliminated;
+    ok = propagateTopLevel();
+}

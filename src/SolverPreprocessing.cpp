@@ -1,0 +1,253 @@
+// The hand-over from input to search: the preprocessor's clause operations
+// over the occurrence lists, preprocessing itself, the record of eliminated
+// variables, and the DIMACS printer of the preprocessed clause set.
+#include <iostream>
+#include "Satelite.h"
+#include "Solver.h"
+
+namespace
+{
+// Removes the clause at index i of the engine's list: the last clause takes
+// its slot.
+void removeClauseAt(Vector<Clause*>& clauses, unsigned i)
+{
+    clauses[i] = clauses.back();
+    clauses[i]->setPositionInSolver(i);
+    clauses.pop_back();
+}
+
+unsigned positionOf(const Clause& c, Literal lit)
+{
+    unsigned i = 0;
+    while(c[i] != lit) ++i;
+    return i;
+}
+}
+
+void Solver::disableVariableElimination() { satelite->disableVariableElimination(); }
+
+void Solver::checkSubsumptionForClause(Clause* c, Literal lit)
+{
+    Vector<Clause*>& occ = getDataStructure(lit).variableAllOccurrences;
+    const unsigned limit = satelite->getSubsumptionLimit();
+    const bool active = satelite->isActive();
+    unsigned kept = 0;
+    for(unsigned i = 0; i < occ.size(); ++i) {
+        Clause* d = occ[i];
+        if(d == c || d->size() >= limit || (d->size() > c->size() && (c->getSignature() & ~d->getSignature()) != 0)) {
+            occ[kept++] = d;
+            continue;
+        }
+
+        // Every literal of c must occur in d; the first literal of d that is
+        // the complement of a literal of c matches as well.
+        Literal complement = Literal::null;
+        bool matched = true;
+        for(unsigned j = 0; j < c->size() && matched; ++j) {
+            Literal l = (*c)[j];
+            matched = false;
+            for(unsigned k = 0; k < d->size(); ++k) {
+                if((*d)[k] == l) { matched = true; break; }
+                if(complement == Literal::null && (*d)[k] == l.getOppositeLiteral()) {
+                    complement = (*d)[k];
+                    matched = true;
+                    break;
+                }
+            }
+        }
+        if(!matched) {
+            occ[kept++] = d;
+            continue;
+        }
+
+        if(complement == Literal::null) {
+            // c subsumes d.
+            for(unsigned k = 0; k < d->size(); ++k)
+                if((*d)[k] != lit) getDataStructure((*d)[k]).variableAllOccurrences.findAndRemove(d);
+            if(active) satelite->touchVariablesInClause(d);
+            d->markAsDeleted();
+            continue;
+        }
+
+        // Self-subsuming resolution: the complemented literal leaves d.
+        unsigned pos = positionOf(*d, complement);
+        d->swapLiterals(pos, d->size() - 1);
+        d->removeLastLiteral();
+        bool staysInList = false;
+        if(complement != lit) {
+            getDataStructure(complement).variableAllOccurrences.findAndRemove(d);
+            staysInList = d->size() >= 2;
+        }
+        if(d->size() == 1) {
+            Literal remaining = (*d)[0];
+            satelite->addTrueLiteral(remaining);
+            if(remaining != lit) getDataStructure(remaining).variableAllOccurrences.findAndRemove(d);
+            if(active) satelite->touchVariablesInClause(d);
+            d->markAsDeleted();
+        }
+        else {
+            d->recomputeSignature();
+            if(active) {
+                satelite->addClauseToSubsumptionQueue(d);
+                satelite->touchVariablesInClause(d);
+            }
+        }
+        if(staysInList) occ[kept++] = d;
+    }
+    occ.shrink(kept);
+}
+
+void Solver::propagateAtLevelZeroSatelite(Var v)
+{
+    if(hasBeenEliminated(v)) return;
+    const bool active = satelite->isActive();
+    Literal trueLiteral = variables.getTrueLiteral(v);
+    Literal falseLiteral = trueLiteral.getOppositeLiteral();
+
+    Vector<Clause*>& satisfied = getDataStructure(trueLiteral).variableAllOccurrences;
+    for(unsigned i = 0; i < satisfied.size(); ++i) {
+        Clause* c = satisfied[i];
+        for(unsigned k = 0; k < c->size(); ++k)
+            if((*c)[k] != trueLiteral) getDataStructure((*c)[k]).variableAllOccurrences.findAndRemove(c);
+        if(active) satelite->touchVariablesInClause(c);
+        c->markAsDeleted();
+    }
+    satisfied.freeMemory();
+
+    Vector<Clause*>& shortened = getDataStructure(falseLiteral).variableAllOccurrences;
+    for(unsigned i = 0; i < shortened.size(); ++i) {
+        Clause* c = shortened[i];
+        c->removeLiteral(positionOf(*c, falseLiteral));
+        c->recomputeSignature();
+        if(c->size() == 1) {
+            Literal unit = (*c)[0];
+            if(!isTrue(unit)) {
+                assignLiteral(unit);
+                if(conflictDetected()) return;
+            }
+            getDataStructure(unit).variableAllOccurrences.findAndRemove(c);
+            if(active) satelite->touchVariablesInClause(c);
+            c->markAsDeleted();
+        }
+        else if(active) {
+            satelite->addClauseToSubsumptionQueue(c);
+            satelite->touchVariablesInClause(c);
+        }
+    }
+    shortened.freeMemory();
+
+    if(!conflictDetected() && hasPropagators()) {
+        propagation(v);
+        if(!conflictDetected()) postPropagation(v);
+    }
+}
+
+void Solver::onEliminatingVariable(Var v, unsigned sign, Clause* definition)
+{
+    variables.assignedVariables[variables.assignedVariablesSize++] = v;
+    eliminatedVariables.push_back(v);
+    variables.setEliminated(v, sign);
+    variables.setImplicant(v, definition);
+    if(isUndefined(v)) variables.setValueWord(v, TRUE);
+    choiceHeuristic->onVariableElimination(v);
+}
+
+bool Solver::preprocessing()
+{
+    if(conflictDetected()) return false;
+    choiceHeuristic->onStartingSimplifications();
+    if(callSimplifications_) {
+        satelite->setActive(true);
+        bool result = satelite->simplificationsMinisat2();
+        satelite->setActive(false);
+        if(!result) return false;
+    }
+    choiceHeuristic->onFinishedSimplifications();
+
+    // Occurrence lists are not needed any more; partner lists keep only the
+    // clauses that are not satisfied at level 0.
+    for(Var v = 1; v < numberOfVariables(); ++v) {
+        for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
+            DataStructures& ds = getDataStructure(Literal(v, sign));
+            if(!hasBeenEliminatedByDistribution(v)) ds.variableAllOccurrences.freeMemory();
+            Vector<Literal>& partners = ds.variableBinaryClauses;
+            if(!isUndefined(v)) {
+                partners.freeMemory();
+                continue;
+            }
+            unsigned kept = 0;
+            for(unsigned i = 0; i < partners.size(); ++i)
+                if(!isTrue(partners[i])) partners[kept++] = partners[i];
+            partners.shrink(kept);
+        }
+    }
+
+    // Clauses of two literals become partner pairs, the longer ones are
+    // watched, the deleted ones go.
+    for(unsigned i = 0; i < clauses.size();) {
+        Clause* c = clauses[i];
+        if(c->hasBeenDeleted()) {
+            removeClauseAt(clauses, i);
+            delete c;
+            continue;
+        }
+        choiceHeuristic->onNewClause(c);
+        if(c->size() == 2) {
+            Literal a = (*c)[0];
+            Literal b = (*c)[1];
+            getDataStructure(a).variableBinaryClauses.push_back(b);
+            getDataStructure(b).variableBinaryClauses.push_back(a);
+            removeClauseAt(clauses, i);
+            delete c;
+            continue;
+        }
+        literalsInClauses += c->size();
+        getDataStructure((*c)[0]).variableWatchedLists.add(c);
+        getDataStructure((*c)[1]).variableWatchedLists.add(c);
+        ++i;
+    }
+
+    callSimplifications_ = false;
+    assignedVariablesAtLevelZero = numberOfAssignedLiterals();
+    deletionCounters.learnedSizeAdjustConfl = deletionCounters.learnedSizeAdjustStartConfl;
+    deletionCounters.learnedSizeAdjustCnt = deletionCounters.learnedSizeAdjustStartConfl;
+    deletionCounters.maxLearned = clauses.size() * deletionCounters.learnedSizeFactor;
+    return true;
+}
+
+// The clause set as the search sees it: the clause objects, every binary
+// clause of the partner lists once, and the facts of level 0 (eliminated
+// variables are not facts: they are rebuilt in each model).
+void Solver::printDimacs() const
+{
+    uint64_t binaries = 0;
+    for(Var v = 1; v < numberOfVariables(); ++v)
+        for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
+            Literal lit(v, sign);
+            const Vector<Literal>& partners = getDataStructure(lit).variableBinaryClauses;
+            for(unsigned i = 0; i < partners.size(); ++i)
+                if(lit.getIndex() < partners[i].getIndex()) ++binaries;
+        }
+    uint64_t units = 0;
+    for(unsigned i = 0; i < numberOfAssignedLiterals(); ++i)
+        if(!hasBeenEliminated(getAssignedVariable(i))) ++units;
+
+    std::cout << "p cnf " << numberOfVariables() - 1 << " " << clauses.size() + binaries + units << std::endl;
+    for(unsigned i = 0; i < clauses.size(); ++i) {
+        const Clause& c = *clauses[i];
+        for(unsigned k = 0; k < c.size(); ++k) std::cout << c[k].getId() << " ";
+        std::cout << "0" << std::endl;
+    }
+    for(Var v = 1; v < numberOfVariables(); ++v)
+        for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
+            Literal lit(v, sign);
+            const Vector<Literal>& partners = getDataStructure(lit).variableBinaryClauses;
+            for(unsigned i = 0; i < partners.size(); ++i)
+                if(lit.getIndex() < partners[i].getIndex())
+                    std::cout << lit.getId() << " " << partners[i].getId() << " 0" << std::endl;
+        }
+    for(unsigned i = 0; i < numberOfAssignedLiterals(); ++i) {
+        Var v = getAssignedVariable(i);
+        if(!hasBeenEliminated(v)) std::cout << variables.getTrueLiteral(v).getId() << " 0" << std::endl;
+    }
+}
