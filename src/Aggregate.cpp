@@ -3,6 +3,23 @@
 #include "Learning.h"
 #include "Solver.h"
 
+namespace
+{
+// Variables assigned but not yet propagated: the engine will still tell the
+// aggregate about them, so replaying them now would count them twice.
+std::vector<bool> pendingVariables(const Solver& solver)
+{
+    std::vector<bool> pending;
+    const Variables& vars = solver.variables;
+    if(vars.nextVariableToPropagate >= vars.assignedVariablesSize) return pending;
+    pending.assign(solver.numberOfVariables(), false);
+    for(unsigned i = vars.nextVariableToPropagate; i < vars.assignedVariablesSize; ++i) pending[vars.assignedVariables[i]] = true;
+    return pending;
+}
+
+bool isPending(const std::vector<bool>& pending, Var v) { return !pending.empty() && pending[v]; }
+}
+
 Aggregate::Aggregate() : active(0), counterW1(0), counterW2(0), umax(1), literalOfUnroll(Literal::null)
 {
 }
@@ -30,15 +47,26 @@ bool Aggregate::updateBound(Solver& solver, uint64_t bound)
     counterW2 = sum - bound + w1;
     counterW1 = bound + w1 - 1;
 
+    std::vector<bool> pending = pendingVariables(solver);
     for(unsigned i = 2; i < literals.size(); ++i) {
         Literal lit = literals[i];
-        if(solver.isUndefined(lit) || solver.getDecisionLevel(lit) != 0) continue;
+        if(solver.isUndefined(lit) || solver.getDecisionLevel(lit) != 0 || isPending(pending, lit.getVariable())) continue;
         if(solver.isTrue(lit))
             onLiteralFalse(solver, lit.getOppositeLiteral(), -(int)i);
         else
             onLiteralFalse(solver, lit, (int)i);
     }
     return sum >= bound;
+}
+
+void Aggregate::replayAggregateLiteral(Solver& solver)
+{
+    Literal aggregateLiteral = literals[1];
+    if(solver.isUndefined(aggregateLiteral) || isPending(pendingVariables(solver), aggregateLiteral.getVariable())) return;
+    if(solver.isTrue(aggregateLiteral))
+        onLiteralFalse(solver, aggregateLiteral.getOppositeLiteral(), -1);
+    else
+        onLiteralFalse(solver, aggregateLiteral, 1);
 }
 
 bool Aggregate::onLiteralFalse(Solver& solver, Literal falseLiteral, int position)

@@ -31,9 +31,13 @@ public:
     // Appends a literal with its weight; every index but 0 starts watched.
     void addLiteral(Literal lit, uint64_t weight);
     // Caps the body weights at bound, sets the weight of L and the counters,
-    // and replays the body literals decided at level 0.  False when the body
-    // weights cannot reach the bound.
+    // and replays the body literals decided at level 0 (those the engine has
+    // already propagated; it reports the others itself).  False when the
+    // body weights cannot reach the bound.
     bool updateBound(Solver& solver, uint64_t bound);
+    // Set-up of a new aggregate: tells it the value of L if L is already
+    // assigned and propagated.
+    void replayAggregateLiteral(Solver& solver);
 
     bool onLiteralFalse(Solver& solver, Literal falseLiteral, int position) override;
     void reset(const Solver& solver) override;

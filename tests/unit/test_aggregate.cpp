@@ -39,10 +39,7 @@ struct Engine
         solver.attachAggregate(*a);
         bool r = a->updateBound(solver, bound);
         if(reachable) *reachable = r;
-        if(solver.isTrue(L))
-            a->onLiteralFalse(solver, L.getOppositeLiteral(), -1);
-        else if(solver.isFalse(L))
-            a->onLiteralFalse(solver, L, 1);
+        a->replayAggregateLiteral(solver);
         solver.addAggregate(a);
         return a;
     }
@@ -113,9 +110,17 @@ std::vector<Literal> levelZeroLiterals(const Solver& solver)
 // The propagator's visible state, to compare before and after backtracking.
 struct Snapshot
 {
-    explicit Snapshot(const Aggregate& a)
+    // Inferred entries of level 0 explain nothing and may be dropped by any
+    // reset: they are left out.
+    Snapshot(const Solver& solver, const Aggregate& a)
         : counterW1(a.counterW1), counterW2(a.counterW2), active(a.active), literalOfUnroll(a.literalOfUnroll),
-          trail(a.trail.begin(), a.trail.end()), watched(a.watched) {}
+          watched(a.watched)
+    {
+        for(int e : a.trail) {
+            unsigned index = std::abs(e);
+            if(!a.watched[index] || solver.getDecisionLevel(a.literals[index]) > 0) trail.push_back(e);
+        }
+    }
     bool operator==(const Snapshot& o) const
     {
         return counterW1 == o.counterW1 && counterW2 == o.counterW2 && active == o.active &&
@@ -263,9 +268,9 @@ TEST(Aggregate, OppositeSideIsIgnoredWhileInferring)
     ASSERT_GE(a->trail.size(), 3u);
     EXPECT_EQ(a->trail[a->trail.size() - 2], -3);
     EXPECT_EQ(a->trail[a->trail.size() - 1], -4);
-    Snapshot before(*a);
+    Snapshot before(e.solver, *a);
     EXPECT_FALSE(a->onLiteralFalse(e.solver, pos(3), 3));
-    EXPECT_EQ(Snapshot(*a), before);
+    EXPECT_EQ(Snapshot(e.solver, *a), before);
 }
 
 TEST(Aggregate, WeightsAboveTwoToTheSixtyTwo)
@@ -291,6 +296,44 @@ TEST(Aggregate, WeightsAboveTwoToTheSixtyTwo)
     e.decide(pos(4));
     ASSERT_TRUE(e.solver.propagateToFixpoint());
     EXPECT_TRUE(e.solver.isTrue(pos(1)));
+}
+
+TEST(Aggregate, InferenceNotYetPropagatedIsCountedOnce)
+{
+    Engine e(4);
+    e.solver.addClause(neg(4));
+    // x3 <-> 4*[~4] < 4 infers ~3 at level 0; the engine propagates it later.
+    Aggregate* first = e.aggregate(pos(3), {{neg(4), 4}}, 4);
+    ASSERT_TRUE(e.solver.isFalse(3));
+    // x1 <-> 4*[~2] + 3*[~3] < 4 must count ~3 once.
+    Aggregate* second = e.aggregate(pos(1), {{neg(2), 4}, {neg(3), 3}}, 4);
+    ASSERT_TRUE(e.solver.propagateToFixpoint());
+    (void)first;
+    EXPECT_EQ(second->counterW1, 4u + 4u - 1u - 3u);
+    e.decide(neg(2));
+    ASSERT_TRUE(e.solver.propagateToFixpoint());
+    EXPECT_TRUE(e.solver.isFalse(1));
+}
+
+// A variable that occurs twice: p and ~p.  Deciding ~a makes the aggregate
+// infer p; before p itself is propagated, the binary clause has made z false,
+// and counting z leaves no room for ~p.  That conflict needs z in its
+// explanation, although an entry for p comes before z's.
+TEST(Aggregate, RepeatedVariableDoesNotCutTheConflictShort)
+{
+    Engine e(4);   // h = 1, a = 2, p = 3, z = 4
+    Aggregate* a = e.aggregate(neg(1), {{pos(2), 2}, {pos(3), 2}, {neg(3), 1}, {pos(4), 1}}, 3);
+    e.solver.addBinaryClause(pos(2), neg(4));
+    e.decide(pos(1));
+    ASSERT_TRUE(e.solver.propagateToFixpoint());
+    e.decide(neg(2));
+    ASSERT_FALSE(e.solver.propagateToFixpoint());
+    ASSERT_EQ(e.solver.getConflictClause(), static_cast<Reason*>(a));
+    ASSERT_EQ(e.solver.getConflictLiteral(), neg(3));
+    std::vector<Literal> why = explanation(e.solver, *a, neg(3));
+    EXPECT_EQ(why, (std::vector<Literal>{pos(1), neg(2), neg(4)}));
+    // p itself was inferred from h and ~a alone.
+    EXPECT_EQ(explanation(e.solver, *a, pos(3)), (std::vector<Literal>{pos(1), neg(2)}));
 }
 
 // Random decisions on random aggregates.  After every propagation: whatever
@@ -329,14 +372,14 @@ TEST(Aggregate, RandomPropagationReasonsAndReset)
         }
 
         std::vector<std::vector<Snapshot> > atLevel{{}};
-        for(Aggregate* a : as) atLevel[0].push_back(Snapshot(*a));
+        for(Aggregate* a : as) atLevel[0].push_back(Snapshot(e.solver, *a));
         for(unsigned step = 0; step < 12; ++step) {
             if(rng() % 4 == 0 && e.solver.getCurrentDecisionLevel() > 0) {
                 unsigned level = rng() % e.solver.getCurrentDecisionLevel();
                 e.solver.unroll(level);
                 atLevel.resize(level + 1);
                 for(unsigned k = 0; k < as.size(); ++k)
-                    ASSERT_EQ(Snapshot(*as[k]), atLevel[level][k]) << "round " << round << " level " << level;
+                    ASSERT_EQ(Snapshot(e.solver, *as[k]), atLevel[level][k]) << "round " << round << " level " << level;
                 continue;
             }
             std::vector<Var> open;
@@ -380,7 +423,7 @@ TEST(Aggregate, RandomPropagationReasonsAndReset)
                 e.solver.unroll(level);
                 atLevel.resize(level + 1);
                 for(unsigned k = 0; k < as.size(); ++k)
-                    ASSERT_EQ(Snapshot(*as[k]), atLevel[level][k]) << "round " << round << " after conflict";
+                    ASSERT_EQ(Snapshot(e.solver, *as[k]), atLevel[level][k]) << "round " << round << " after conflict";
                 continue;
             }
             // Nothing implied by one aggregate alone is left undefined.
@@ -402,7 +445,7 @@ TEST(Aggregate, RandomPropagationReasonsAndReset)
                 }
             }
             atLevel.push_back({});
-            for(Aggregate* a : as) atLevel.back().push_back(Snapshot(*a));
+            for(Aggregate* a : as) atLevel.back().push_back(Snapshot(e.solver, *a));
         }
     }
 }
@@ -412,7 +455,7 @@ TEST(Aggregate, RandomPropagationReasonsAndReset)
 TEST(Aggregate, RandomSearchesEnumerateExactlyTheModels)
 {
     std::mt19937 rng(77);
-    for(unsigned round = 0; round < 400; ++round) {
+    for(unsigned round = 0; round < 1500; ++round) {
         const unsigned n = 4 + rng() % 6;
         Engine e(n);
         std::vector<Constraint> cs;
@@ -455,18 +498,25 @@ TEST(Aggregate, RandomSearchesEnumerateExactlyTheModels)
             while(found.size() <= expected.size()) {
                 if(e.solver.solve() != COHERENT) break;
                 unsigned bits = 0;
-                Clause* block = e.solver.newClause(n);
-                for(Var v = 1; v <= n; ++v) {
+                for(Var v = 1; v <= n; ++v)
                     if(e.solver.isTrue(v)) bits |= 1u << v;
-                    block->addLiteral(Literal(v, e.solver.isTrue(v) ? NEGATIVE : POSITIVE));
-                }
                 found.push_back(bits);
-                e.solver.unrollToZero();
-                e.solver.clearConflictStatus();
-                if(!e.solver.addClauseRuntime(block)) break;
+                if(!e.solver.addClauseFromModelAndRestart()) break;
             }
         }
         std::sort(found.begin(), found.end());
-        ASSERT_EQ(found, expected) << "round " << round;
+        if(found != expected) {
+            std::ostringstream out;
+            for(const Constraint& c : cs) {
+                out << (c.L.isNegative() ? "-" : "") << c.L.getVariable() << " <-> sum<" << c.bound << ":";
+                for(auto& lw : c.body) out << " " << lw.first.getId() << "*" << lw.second;
+                out << "\n";
+            }
+            for(auto& c : clauses) out << "clause " << c[0].getId() << " " << c[1].getId() << " " << c[2].getId() << "\n";
+            out << "found " << found.size() << " expected " << expected.size() << "\n";
+            for(unsigned b : found) if(!std::binary_search(expected.begin(), expected.end(), b)) out << " extra " << b;
+            for(unsigned b : expected) if(!std::binary_search(found.begin(), found.end(), b)) out << " missing " << b;
+            FAIL() << "round " << round << "\n" << out.str();
+        }
     }
 }
