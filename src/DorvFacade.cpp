@@ -1,0 +1,135 @@
+#include "DorvFacade.h"
+
+#include <signal.h>
+
+#include <iostream>
+
+#include "input/Dimacs.h"
+#include "input/GringoNumericFormat.h"
+#include "outputBuilders/CompetitionOutputBuilder.h"
+#include "outputBuilders/DimacsOutputBuilder.h"
+#include "outputBuilders/DorvOutputBuilder.h"
+#include "outputBuilders/MultiOutputBuilder.h"
+#include "util/ErrorMessage.h"
+#include "util/Options.h"
+
+DorvFacade* dorvFacadePointer = nullptr;
+
+DorvFacade::DorvFacade()
+    : numberOfModels(0), maxModels(1), printProgram(false), printDimacs(false), weakConstraintsAlg(0),
+      disjCoresPreprocessing(false), queryAlgorithm(0)
+{
+}
+
+void DorvFacade::installOutputBuilder(OutputBuilder* b)
+{
+    sigset_t signals, previous;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGXCPU);
+    sigprocmask(SIG_BLOCK, &signals, &previous);
+    solver.setOutputBuilder(b);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+void DorvFacade::setOutputPolicy(unsigned policy)
+{
+    switch (policy) {
+        case dorv::OUTPUT_COMPETITION:
+            installOutputBuilder(new CompetitionOutputBuilder());
+            break;
+        case dorv::OUTPUT_DIMACS:
+            installOutputBuilder(new DimacsOutputBuilder());
+            break;
+        case dorv::OUTPUT_SILENT:
+            installOutputBuilder(new SilentOutputBuilder());
+            break;
+        case dorv::OUTPUT_THIRD_COMPETITION:
+            installOutputBuilder(new ThirdCompetitionOutputBuilder());
+            break;
+        case dorv::OUTPUT_MULTI:
+            installOutputBuilder(new MultiOutputBuilder());
+            break;
+        default:
+            installOutputBuilder(new DorvOutputBuilder());
+            break;
+    }
+}
+
+void DorvFacade::setRestartsPolicy(unsigned policy, unsigned threshold)
+{
+    solver.setRestart(new Restart(threshold, policy != 1));
+}
+
+void DorvFacade::readInput()
+{
+    char first = 0;
+    std::cin >> first;
+    if (std::cin.fail()) {
+        if (!std::cin.eof())
+            ErrorMessage::errorDuringParsing("Unexpected symbol.");
+        ErrorMessage::errorDuringParsing("The input is empty.");
+    }
+    solver.getChoiceHeuristic()->onStartingParsing();
+    std::cin.putback(first);
+
+    if (first == 'c' || first == 'p') {
+        DimacsOutputBuilder* builder = new DimacsOutputBuilder();
+        installOutputBuilder(builder);
+        builder->greetings();
+        Dimacs dimacs(solver);
+        dimacs.parse();
+        if (dimacs.isMaxsat())
+            builder->setMaxsat(true);
+    }
+    else {
+        solver.getOutputBuilder()->greetings();
+        GringoNumericFormat reader(solver);
+        reader.parse();
+    }
+}
+
+void DorvFacade::solve()
+{
+    if (printProgram) {
+        solver.printProgram();
+        return;
+    }
+    if (solver.preprocessing()) {
+        if (printDimacs) {
+            solver.printDimacs();
+            return;
+        }
+        if (queryAlgorithm != 0) {
+            solveQuery();
+            return;
+        }
+        solver.getChoiceHeuristic()->onStartingSolver(solver.numberOfVariables() - 1, solver.numberOfClauses());
+        if (solver.isOptimizationProblem()) {
+            solveWeakConstraints();
+            return;
+        }
+        enumerateModels();
+    }
+    if (numberOfModels == 0)
+        solver.getOutputBuilder()->onProgramIncoherent();
+}
+
+void DorvFacade::enumerateModels()
+{
+    std::vector<Literal> noAssumptions;
+    for (;;) {
+        solver.clearIncremental();
+        unsigned result = solver.hasPropagators() ? solver.solvePropagators(noAssumptions)
+                                                  : solver.solveWithoutPropagators(noAssumptions);
+        if (result != COHERENT)
+            return;
+        solver.getChoiceHeuristic()->onAnswerSet();
+        solver.printAnswerSet();
+        if (++numberOfModels >= maxModels)
+            return;
+        if (!solver.addClauseFromModelAndRestart())
+            return;
+    }
+}

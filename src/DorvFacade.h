@@ -1,0 +1,63 @@
+#ifndef DORV_DORVFACADE_H
+#define DORV_DORVFACADE_H
+
+#include "Solver.h"
+
+class DimacsOutputBuilder;
+
+// The front end: the engine, the reading of standard input (the first
+// non-blank character chooses the reader) and the mode of the run: printing
+// the program, a query, a weak-constraint algorithm or the enumeration of
+// answer sets.  The options reach the engine through its setters.
+class DorvFacade
+{
+public:
+    DorvFacade();
+
+    void readInput();
+    void solve();
+
+    void setMinisatPolicy() { solver.setMinisatHeuristic(); }
+    void setOutputPolicy(unsigned policy);
+    void setRestartsPolicy(unsigned policy, unsigned threshold);
+    void setMaxModels(unsigned n) { maxModels = n; }
+    void setPrintProgram(bool b) { printProgram = b; }
+    void setPrintDimacs(bool b) { printDimacs = b; }
+    void setWeakConstraintsAlgorithm(unsigned alg) { weakConstraintsAlg = alg; }
+    void setDisjCoresPreprocessing(bool b) { disjCoresPreprocessing = b; }
+    void setQueryAlgorithm(unsigned alg) { queryAlgorithm = alg; }
+    void setExchangeClauses(bool b) { solver.setExchangeClauses(b); }
+    void setMinimizeUnsatCore(bool b) { solver.setMinimizeUnsatCore(b); }
+
+    Solver& getSolver() { return solver; }
+    unsigned getNumberOfModels() const { return numberOfModels; }
+    unsigned getMaxModels() const { return maxModels; }
+    bool getPrintProgram() const { return printProgram; }
+    bool getPrintDimacs() const { return printDimacs; }
+    unsigned getWeakConstraintsAlgorithm() const { return weakConstraintsAlg; }
+    bool getDisjCoresPreprocessing() const { return disjCoresPreprocessing; }
+    unsigned getQueryAlgorithm() const { return queryAlgorithm; }
+
+private:
+    // Installs b in the engine with the kill signals held back, so that the
+    // signal handler never meets the builder being replaced.
+    void installOutputBuilder(OutputBuilder* b);
+    DimacsOutputBuilder* readDimacs();
+    void enumerateModels();
+    void solveWeakConstraints();
+    void solveQuery();
+
+    Solver solver;
+    unsigned numberOfModels;
+    unsigned maxModels;
+    bool printProgram;
+    bool printDimacs;
+    unsigned weakConstraintsAlg;
+    bool disjCoresPreprocessing;
+    unsigned queryAlgorithm;
+};
+
+// The one facade of the process, for the signal handler.
+extern DorvFacade* dorvFacadePointer;
+
+#endif

@@ -1,0 +1,160 @@
+#include "input/Dimacs.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "Solver.h"
+#include "util/ErrorMessage.h"
+#include "util/Istream.h"
+#include "util/VariableNames.h"
+
+Dimacs::Dimacs(Solver& s)
+    : solver(s), numberOfClauses(0), numberOfVariables(0), maxWeight(0), maxsat(false), seenInClause(2, 0),
+      clauseStamp(0)
+{
+}
+
+void Dimacs::parse()
+{
+    Istream in(std::cin);
+    parse(in);
+}
+
+void Dimacs::parse(Istream& in)
+{
+    if (!in.readInfoDimacs(numberOfVariables, numberOfClauses, maxWeight))
+        ErrorMessage::errorDuringParsing("Unexpected symbol.");
+    maxsat = maxWeight != 0;
+    readAllClauses(in);
+}
+
+void Dimacs::addNewVariable()
+{
+    solver.addVariable();
+    Var v = solver.numberOfVariables() - 1;
+    VariableNames::setToBePrinted(v);
+    seenInClause.resize(2 * solver.numberOfVariables(), 0);
+}
+
+void Dimacs::readAllClauses(Istream& in)
+{
+    unsigned read = 0;
+    if (maxsat) {
+        while (solver.numberOfVariables() - 1 < numberOfVariables)
+            addNewVariable();
+        solver.setLevels(1);
+        while (readWeightedClause(in))
+            ++read;
+    }
+    else {
+        while (readClause(in))
+            ++read;
+    }
+
+    if (!in.eof() || solver.conflictDetected())
+        return;
+    if (read != numberOfClauses)
+        std::cerr << "Warning: Read " << read << " clauses, expected " << numberOfClauses << " clauses"
+                  << std::endl;
+    if (!maxsat && solver.numberOfVariables() - 1 != numberOfVariables)
+        std::cerr << "Warning: Read " << solver.numberOfVariables() - 1 << " variables, expected "
+                  << numberOfVariables << " variables" << std::endl;
+}
+
+int Dimacs::readNextLiteral(Istream& in)
+{
+    in.skipBlanksAndComments();
+    if (in.eof())
+        ErrorMessage::errorDuringParsing("Unexpected end of input inside a clause: its terminating 0 is missing.");
+    int l;
+    if (!in.read(l))
+        ErrorMessage::errorDuringParsing("Unexpected symbol.");
+    return l;
+}
+
+void Dimacs::checkVariable(int64_t l)
+{
+    uint64_t v = l < 0 ? static_cast<uint64_t>(-l) : static_cast<uint64_t>(l);
+    if (v > MAX_VARIABLE)
+        ErrorMessage::errorDuringParsing("Variable number too large.");
+    if (v < solver.numberOfVariables())
+        return;
+    // A WCNF declares its variables: everything above belongs to nobody
+    // (or would be a relaxation variable).
+    if (maxsat)
+        ErrorMessage::errorDuringParsing("Wrong number of variables.");
+    while (solver.numberOfVariables() <= v)
+        addNewVariable();
+}
+
+bool Dimacs::readLiterals(Istream& in, int first, Clause* clause)
+{
+    if (++clauseStamp == 0) {
+        std::fill(seenInClause.begin(), seenInClause.end(), 0);
+        clauseStamp = 1;
+    }
+    bool satisfied = false;
+    for (int l = first; l != 0; l = readNextLiteral(in)) {
+        checkVariable(l);
+        Literal lit = Literal::createLiteralFromInt(l);
+        unsigned& seen = seenInClause[lit.getIndex()];
+        if (seenInClause[lit.getOppositeLiteral().getIndex()] == clauseStamp || solver.isTrue(lit))
+            satisfied = true;
+        else if (seen != clauseStamp && solver.isUndefined(lit))
+            clause->addLiteral(lit);
+        seen = clauseStamp;
+    }
+    return satisfied;
+}
+
+bool Dimacs::readClause(Istream& in)
+{
+    in.skipBlanksAndComments();
+    if (in.eof())
+        return false;
+    int first;
+    if (!in.read(first))
+        ErrorMessage::errorDuringParsing("Unexpected symbol.");
+    return addHardClause(in, first);
+}
+
+bool Dimacs::addHardClause(Istream& in, int first)
+{
+    if (first == 0) {
+        solver.conflictLiteral = Literal::conflict;
+        return false;
+    }
+    Clause* clause = solver.newClause();
+    if (readLiterals(in, first, clause)) {
+        delete clause;
+        return true;
+    }
+    return solver.addClause(clause);
+}
+
+bool Dimacs::readWeightedClause(Istream& in)
+{
+    in.skipBlanksAndComments();
+    if (in.eof())
+        return false;
+    uint64_t weight = 0;
+    if (!in.read(weight))
+        ErrorMessage::errorDuringParsing("Unexpected symbol.");
+    if (weight == maxWeight)
+        return addHardClause(in, readNextLiteral(in));
+
+    // A soft clause; without literals it is a constant cost: (~r) alone.
+    Clause* clause = solver.newClause();
+    int first = readNextLiteral(in);
+    if (first != 0 && readLiterals(in, first, clause)) {
+        delete clause;
+        return true;
+    }
+    solver.addVariable();
+    Var r = solver.numberOfVariables() - 1;
+    solver.setFrozen(r);
+    Literal relaxation = Literal::newNegative(r);
+    clause->addLiteral(relaxation);
+    solver.addOptimizationLiteral(relaxation, weight, 0, false);
+    return solver.addClause(clause);
+}

@@ -1,0 +1,21 @@
+#ifndef DORV_ERRORMESSAGE_H
+#define DORV_ERRORMESSAGE_H
+
+#include <string>
+
+// Fatal-error reporters.  Each writes one line "<kind>: <message>" to standard
+// error and ends the process at once: 110 for a generic error, 100 for
+// malformed input.  Nothing is cleaned up and no output builder is told.
+class ErrorMessage
+{
+public:
+    static constexpr int GENERIC_ERROR_EXIT_CODE = 110;
+    static constexpr int PARSING_ERROR_EXIT_CODE = 100;
+
+    [[noreturn]] static void errorGeneric(const char* message);
+    [[noreturn]] static void errorGeneric(const std::string& message) { errorGeneric(message.c_str()); }
+    [[noreturn]] static void errorDuringParsing(const char* message);
+    [[noreturn]] static void errorDuringParsing(const std::string& message) { errorDuringParsing(message.c_str()); }
+};
+
+#endif

@@ -1,0 +1,247 @@
+#!/usr/bin/env python3
+"""The DIMACS reader and the DIMACS output form on CNF input: exact outputs,
+warnings, parse errors with their messages and exit codes, and formatting
+variants of random formulas checked against minisat."""
+import argparse
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+
+BANNER = "c DORV 2.0 [script: PYTHON]\n"
+failures = []
+
+
+def run(binary, args, stdin):
+    p = subprocess.run([binary] + args, input=stdin.encode(), stdout=subprocess.PIPE,
+                       stderr=subprocess.PIPE, timeout=120)
+    return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
+
+
+def check(cond, what):
+    if not cond:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def models_in(out):
+    """The v lines of a DIMACS output as lists of signed numbers."""
+    return [[int(x) for x in line.split()[1:]] for line in out.splitlines() if line.startswith("v")]
+
+
+def satisfies(model, clauses):
+    true = set(model)
+    return all(any(l in true for l in c) for c in clauses)
+
+
+def minisat_verdict(cnf_text):
+    with tempfile.NamedTemporaryFile("w", suffix=".cnf", delete=False) as f:
+        f.write(cnf_text)
+        name = f.name
+    try:
+        p = subprocess.run(["minisat", "-verb=0", name], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           timeout=120)
+    finally:
+        os.unlink(name)
+    return {10: "SAT", 20: "UNSAT"}[p.returncode]
+
+
+def exact_cases(binary):
+    # (name, args, input, exit code, stdout, stderr)
+    cases = [
+        ("unsat", [], "p cnf 1 2\n1 0\n-1 0\n", 20, BANNER + "s UNSATISFIABLE\n", ""),
+        ("empty clause line", [], "p cnf 2 2\n1 2 0\n0\n", 20, BANNER + "s UNSATISFIABLE\n", ""),
+        ("all literals false", [], "p cnf 2 3\n-1 0\n-2 0\n1 2 0\n", 20, BANNER + "s UNSATISFIABLE\n", ""),
+        # A contradiction ends the reading: no count warnings.
+        ("contradiction stops reading", [], "p cnf 9 9\n1 0\n-1 0\n", 20, BANNER + "s UNSATISFIABLE\n", ""),
+        ("unit facts", [], "p cnf 2 2\n1 0\n-2 0\n", 10,
+         BANNER + "s SATISFIABLE\nc solution 1\nv 1 -2\n", ""),
+        ("empty formula", [], "p cnf 0 0\n", 10, BANNER + "s SATISFIABLE\nc solution 1\nv\n", ""),
+        ("fewer variables than declared", [], "p cnf 5 1\n1 0\n2 0\n", 10,
+         BANNER + "s SATISFIABLE\nc solution 1\nv 1 2\n",
+         "Warning: Read 2 clauses, expected 1 clauses\nWarning: Read 2 variables, expected 5 variables\n"),
+        ("more variables than declared", [], "p cnf 1 1\n-3 0\n", 10, None,
+         "Warning: Read 3 variables, expected 1 variables\n"),
+        ("a tautology counts as read", [], "p cnf 2 2\n1 -1 0\n2 0\n", 10, None, ""),
+        ("a number ends at any non-digit", [], "p cnf 2 2\n1-2 0\n-1 0\n", 10,
+         BANNER + "s SATISFIABLE\nc solution 1\nv -1 2\n", ""),
+        ("comments everywhere, no final newline", [],
+         "c first\nc second\np cnf 2 2\nc between\n1 2 0 c after a clause\n-1 0\nc last", 10,
+         BANNER + "s SATISFIABLE\nc solution 1\nv -1 2\n", ""),
+        ("final 0 is the last character", [], "p cnf 1 1\n1 0", 10,
+         BANNER + "s SATISFIABLE\nc solution 1\nv 1\n", ""),
+        ("clauses across lines", [], "p cnf 2 2\n1\n2\n0 -1\n0", 10,
+         BANNER + "s SATISFIABLE\nc solution 1\nv -1 2\n", ""),
+        ("leading blanks", [], "\n\n   \tp cnf 1 1\n-1 0\n", 10,
+         BANNER + "s SATISFIABLE\nc solution 1\nv -1\n", ""),
+        # The DIMACS form is used whatever the output options say.
+        ("competition option ignored", ["--competition-output"], "p cnf 1 1\n1 0\n", 10,
+         BANNER + "s SATISFIABLE\nc solution 1\nv 1\n", ""),
+        ("silent option ignored", ["--silent"], "p cnf 1 1\n1 0\n", 10,
+         BANNER + "s SATISFIABLE\nc solution 1\nv 1\n", ""),
+        ("multi option ignored", ["--multi"], "p cnf 1 2\n1 0\n-1 0\n", 20, BANNER + "s UNSATISFIABLE\n", ""),
+    ]
+    for name, args, text, code, out_expected, err_expected in cases:
+        rc, out, err = run(binary, args, text)
+        check(rc == code, "%s: exit code %d, expected %d" % (name, rc, code))
+        if out_expected is not None:
+            check(out == out_expected, "%s: stdout %r" % (name, out))
+        check(err == err_expected, "%s: stderr %r" % (name, err))
+
+
+def parse_errors(binary):
+    unexpected = "Error during parsing: Unexpected symbol.\n"
+    truncated = "Error during parsing: Unexpected end of input inside a clause: its terminating 0 is missing.\n"
+    # (name, input, stderr, whether the banner was printed)
+    cases = [
+        ("empty input", "", "Error during parsing: The input is empty.\n", False),
+        ("blank input", " \n\t\n", "Error during parsing: The input is empty.\n", False),
+        ("comment only", "c nothing else\n", unexpected, True),
+        ("no header", "c comment\n1 2 0\n", unexpected, True),
+        ("wrong format word", "p dnf 2 1\n1 2 0\n", unexpected, True),
+        ("header without counts", "p cnf\n1 2 0\n",
+         "Error during parsing: Expected the numbers of variables and clauses in the header.\n", True),
+        ("header with text counts", "p cnf x 1\n1 0\n",
+         "Error during parsing: Expected the numbers of variables and clauses in the header.\n", True),
+        ("letter in a clause", "p cnf 2 1\n1 a 0\n", unexpected, True),
+        ("plus sign", "p cnf 2 1\n+1 2 0\n", unexpected, True),
+        ("minus without digits", "p cnf 2 1\n1 - 2 0\n", unexpected, True),
+        ("letter at clause start", "p cnf 2 2\n1 2 0\nx 1 0\n", unexpected, True),
+        ("letter at the very end", "p cnf 2 1\n1 2 0\nx", unexpected, True),
+        ("blank line with carriage return", "p cnf 2 1\r\n\r\n1 2 0\r\n", unexpected, True),
+        ("clause cut by the end", "p cnf 2 2\n1 2 0\n-1 2", truncated, True),
+        ("single literal cut by the end", "p cnf 2 2\n1 2 0\n2", truncated, True),
+        ("comment inside a cut clause", "p cnf 2 2\n1 -2 c no end\n", truncated, True),
+        ("variable above 29 bits", "p cnf 1 1\n536870912 0\n",
+         "Error during parsing: Variable number too large.\n", True),
+        ("negative variable above 29 bits", "p cnf 1 1\n-2147483648 0\n",
+         "Error during parsing: Variable number too large.\n", True),
+        ("number beyond int", "p cnf 1 1\n2147483648 0\n", "Error during parsing: Number too large.\n", True),
+        ("variable count beyond unsigned", "p cnf 4294967296 1\n1 0\n",
+         "Error during parsing: Number too large.\n", True),
+    ]
+    for name, text, message, banner in cases:
+        rc, out, err = run(binary, [], text)
+        check(rc == 100, "%s: exit code %d" % (name, rc))
+        check(out == (BANNER if banner else ""), "%s: stdout %r" % (name, out))
+        check(err == message, "%s: stderr %r" % (name, err))
+
+
+def random_cnf(rng, nvars, nclauses):
+    clauses = []
+    for _ in range(nclauses):
+        k = rng.choice([1, 2, 3, 3, 3, 4]) if nclauses < 10 else rng.choice([2, 3, 3, 3])
+        clauses.append([rng.choice([-1, 1]) * rng.randint(1, nvars) for _ in range(k)])
+    return clauses
+
+
+def plain(nvars, clauses):
+    return "p cnf %d %d\n" % (nvars, len(clauses)) + "".join(" ".join(map(str, c)) + " 0\n" for c in clauses)
+
+
+def scrambled(rng, nvars, clauses):
+    """The same formula in a legal but unusual layout: comments, tabs, clauses
+    across lines, several per line, repeated and complementary literals."""
+    parts = ["c generated\n", "p cnf %d %d" % (nvars, len(clauses)), "\n"]
+    for c in clauses:
+        lits = list(c)
+        if rng.random() < 0.2:
+            lits.insert(rng.randint(0, len(lits)), rng.choice(lits))  # a repeat
+        for l in lits:
+            parts.append(str(l))
+            parts.append(rng.choice([" ", "\t", "\n", "  "]))
+        parts.append("0")
+        parts.append(rng.choice([" ", "\n", "\n", "\nc a comment line\n", "\t"]))
+    if rng.random() < 0.3:
+        parts.append("c trailing comment without newline")
+    return "".join(parts)
+
+
+def differential(binary, quick):
+    rng = random.Random(20240611)
+    count = 25 if quick else 120
+    for i in range(count):
+        nvars = rng.randint(3, 40)
+        clauses = random_cnf(rng, nvars, int(nvars * rng.uniform(3.0, 5.5)))
+        if i % 10 == 0:  # a tautology and a duplicate clause
+            clauses.append([1, -1, 2])
+            clauses.append(list(clauses[0]))
+        expected = minisat_verdict(plain(nvars, clauses))
+        text = scrambled(rng, nvars, clauses)
+        rc, out, err = run(binary, [], text)
+        verdict = {10: "SAT", 20: "UNSAT"}.get(rc, "exit %d" % rc)
+        check(verdict == expected, "random %d: dorv %s, minisat %s" % (i, verdict, expected))
+        if rc == 10:
+            models = models_in(out)
+            check(len(models) == 1 and satisfies(models[0], clauses), "random %d: model does not satisfy" % i)
+            used = {abs(l) for c in clauses for l in c}
+            check(len(models) == 1 and sorted(abs(l) for l in models[0]) == list(range(1, max(used) + 1)),
+                  "random %d: v line must hold every input variable once" % i)
+            check(re.fullmatch(r"c DORV 2\.0 \[script: PYTHON\]\ns SATISFIABLE\nc solution 1\nv( -?\d+)*\n", out),
+                  "random %d: output form %r" % (i, out[:200]))
+        # Warnings only if fewer variables were used than declared.
+        check(err in ("", "Warning: Read %d variables, expected %d variables\n"
+                      % (max({abs(l) for c in clauses for l in c}), nvars)), "random %d: stderr %r" % (i, err))
+
+
+def printers(binary, quick):
+    """--printprogram prints the clauses as read (DIMACS variables are all
+    named "1") and stops without a verdict; --printdimacs prints, after
+    preprocessing, a formula with the same verdict, or only the verdict when
+    reading or preprocessing found a contradiction."""
+    text = "p cnf 3 3\n1 -2 0\n2 3 -1 0\n-1 -3 0\n"
+    rc, out, err = run(binary, ["--printprogram"], text)
+    check((rc, out, err) == (0, BANNER + "[ 1 | ~1 ]\n[ 1 | 1 | ~1 ]\n[ ~1 | ~1 ]\n", ""),
+          "printprogram: %d %r %r" % (rc, out, err))
+    # Facts are on the trail, not in the clause list; a repeated literal is read once.
+    rc, out, err = run(binary, ["--printprogram", "-n", "0"], "p cnf 3 3\n1 0\n-1 2 3 0\n2 2 -3 0\n")
+    check((rc, out, err) == (0, BANNER + "[ 1 | 1 ]\n[ 1 | ~1 ]\n", ""), "printprogram facts: %d %r" % (rc, out))
+    rc, out, err = run(binary, ["--printprogram"], "p cnf 1 2\n1 0\n-1 0\n")
+    check((rc, out, err) == (0, BANNER, ""), "printprogram contradiction: %d %r %r" % (rc, out, err))
+    rc, out, err = run(binary, ["--printdimacs"], "p cnf 1 2\n1 0\n-1 0\n")
+    check((rc, out, err) == (20, BANNER + "s UNSATISFIABLE\n", ""), "printdimacs contradiction: %d %r" % (rc, out))
+    # --printprogram wins over --printdimacs.
+    rc, out, err = run(binary, ["--printdimacs", "--printprogram"], text)
+    check(rc == 0 and out.startswith(BANNER + "[ 1 | ~1 ]\n"), "both printers: %d %r" % (rc, out))
+
+    rng = random.Random(77)
+    for i in range(10 if quick else 40):
+        nvars = rng.randint(5, 30)
+        clauses = random_cnf(rng, nvars, int(nvars * rng.uniform(2.0, 5.0)))
+        original = plain(nvars, clauses)
+        rc, out, err = run(binary, ["--printdimacs"], original)
+        check(out.startswith(BANNER), "printdimacs %d: banner" % i)
+        body = out[len(BANNER):]
+        if body == "s UNSATISFIABLE\n":
+            check(rc == 20 and minisat_verdict(original) == "UNSAT", "printdimacs %d: wrong verdict" % i)
+            continue
+        check(rc == 0 and err == "", "printdimacs %d: %d %r" % (i, rc, err))
+        header = re.match(r"p cnf (\d+) (\d+)\n", body)
+        check(header is not None, "printdimacs %d: header %r" % (i, body[:50]))
+        if header:
+            lines = body[header.end():].splitlines()
+            check(len(lines) == int(header.group(2)) and all(l.endswith(" 0") or l == "0" for l in lines),
+                  "printdimacs %d: clause lines do not match the header" % i)
+            check(minisat_verdict(body) == minisat_verdict(original), "printdimacs %d: verdict changed" % i)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin-dir", required=True)
+    binary = os.path.join(ap.parse_args().bin_dir, "dorv-script")
+    quick = os.environ.get("DORV_TEST_QUICK") == "1"
+    exact_cases(binary)
+    parse_errors(binary)
+    differential(binary, quick)
+    printers(binary, quick)
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "util/Istream.h"
+
+namespace {
+
+TEST(Istream, NumbersConsumeTheirTerminator)
+{
+    std::istringstream text("1-2 0");
+    Istream in(text);
+    int a = 0, b = 0, c = 7;
+    ASSERT_TRUE(in.read(a));
+    EXPECT_EQ('-', in.terminator());
+    ASSERT_TRUE(in.read(b));  // the '-' went with the 1
+    ASSERT_TRUE(in.read(c));
+    EXPECT_EQ(1, a);
+    EXPECT_EQ(2, b);
+    EXPECT_EQ(0, c);
+    EXPECT_TRUE(in.eof());
+    EXPECT_FALSE(in.read(c));
+    EXPECT_EQ(0, c);
+}
+
+TEST(Istream, SignsCommentsAndFailures)
+{
+    std::istringstream text("c comment\n  -12\tc another\n+3 x 4294967295 18446744073709551615 -2147483648\nc end");
+    Istream in(text);
+    int v = 0;
+    ASSERT_TRUE(in.read(v));
+    EXPECT_EQ(-12, v);
+    EXPECT_FALSE(in.read(v));  // '+' is no sign: consumed, value untouched
+    EXPECT_EQ(-12, v);
+    unsigned u = 5;
+    ASSERT_TRUE(in.read(u));
+    EXPECT_EQ(3u, u);
+    EXPECT_FALSE(in.read(u));  // the x
+    ASSERT_TRUE(in.read(u));
+    EXPECT_EQ(4294967295u, u);
+    uint64_t w = 0;
+    ASSERT_TRUE(in.read(w));
+    EXPECT_EQ(UINT64_MAX, w);
+    ASSERT_TRUE(in.read(v));
+    EXPECT_EQ(INT32_MIN, v);
+    EXPECT_FALSE(in.read(v));  // only the final comment is left
+    EXPECT_TRUE(in.eof());
+}
+
+TEST(IstreamDeathTest, NumbersThatDoNotFitAreParseErrors)
+{
+    const char* cases[] = {"4294967296", "2147483648", "-2147483649", "99999999999999999999"};
+    for (const char* c : cases) {
+        EXPECT_EXIT(
+            {
+                std::istringstream text(c);
+                Istream in(text);
+                if (c[0] == '4') {
+                    unsigned u;
+                    in.read(u);
+                }
+                else if (c[0] == '9') {
+                    uint64_t u;
+                    in.read(u);
+                }
+                else {
+                    int v;
+                    in.read(v);
+                }
+            },
+            testing::ExitedWithCode(100), "Error during parsing: Number too large\\.")
+            << c;
+    }
+}
+
+TEST(Istream, ChunkBoundaries)
+{
+    // Numbers and blanks that straddle the ends of the 2047-byte chunks.
+    std::string data;
+    std::vector<unsigned> expected;
+    for (unsigned i = 0; data.size() < 5 * Istream::CHUNK; ++i) {
+        unsigned n = i * 7919 % 100003;
+        data += std::to_string(n);
+        data += (i % 3 == 0) ? "\n" : (i % 3 == 1 ? " \t " : " ");
+        expected.push_back(n);
+    }
+    std::istringstream text(data);
+    Istream in(text);
+    for (unsigned n : expected) {
+        unsigned got = 0;
+        ASSERT_TRUE(in.read(got));
+        ASSERT_EQ(n, got);
+    }
+    unsigned got;
+    EXPECT_FALSE(in.read(got));
+    EXPECT_TRUE(in.eof());
+}
+
+TEST(Istream, WordsCharactersAndLines)
+{
+    std::istringstream text("  wcnf\tnext\n x rest of line\nlast");
+    Istream in(text);
+    std::string word;
+    ASSERT_TRUE(in.read(word));
+    EXPECT_EQ("wcnf", word);
+    char c;
+    in.read(c);
+    EXPECT_EQ('n', c);
+    char line[8];
+    in.getline(line, 7);
+    EXPECT_STREQ("ext", line);
+    in.read(c);
+    EXPECT_EQ('x', c);
+    in.getline(line, 7);
+    EXPECT_STREQ(" rest o", line);  // at most 7 characters kept, the rest consumed
+    in.getline(line, 7);
+    EXPECT_STREQ("last", line);
+    EXPECT_TRUE(in.eof());
+    in.read(c);
+    EXPECT_EQ(Istream::END_MARK, c);
+    std::string none;
+    EXPECT_FALSE(in.read(none));
+}
+
+TEST(Istream, DimacsHeader)
+{
+    struct Case { const char* text; bool ok; unsigned vars, clauses; uint64_t top; };
+    const Case cases[] = {
+        {"p cnf 5 3\n1 0", true, 5, 3, 0},
+        {"c a comment\nc another\np wcnf 3 2 10\n10 1 0", true, 3, 2, 10},
+        // Without a top weight on its line, the first clause's weight is not taken for it.
+        {"p wcnf 3 2\n10 1 0", true, 3, 2, 0},
+        {"p wcnf 3 2 \t \n10 1 0", true, 3, 2, 0},
+        {"p wcnf 3 2", true, 3, 2, 0},
+        {"p dnf 3 2\n", false, 0, 0, 0},
+        {"1 2 0\n", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::istringstream text(c.text);
+        Istream in(text);
+        unsigned vars = 0, clauses = 0;
+        uint64_t top = 0;
+        EXPECT_EQ(c.ok, in.readInfoDimacs(vars, clauses, top)) << c.text;
+        EXPECT_EQ(c.vars, vars) << c.text;
+        EXPECT_EQ(c.clauses, clauses) << c.text;
+        EXPECT_EQ(c.top, top) << c.text;
+    }
+}
+
+void readHeaderWithoutCounts()
+{
+    std::istringstream text("p cnf x y\n1 0\n");
+    Istream in(text);
+    unsigned v, c;
+    uint64_t t;
+    in.readInfoDimacs(v, c, t);
+}
+
+TEST(IstreamDeathTest, HeaderWithoutCounts)
+{
+    EXPECT_EXIT(readHeaderWithoutCounts(), testing::ExitedWithCode(100),
+                "Error during parsing: Expected the numbers of variables and clauses");
+}
+
+}
