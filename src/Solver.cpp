@@ -356,8 +356,6 @@ void Solver::addPropagator(Literal lit, Propagator* p, int position)
 
 void Solver::addPostPropagator(Literal lit, PostPropagator* p) { getDataStructure(lit).variablePostPropagators.push_back(p); }
 
-void Solver::attachAggregate(Aggregate&) {}
-
 void Solver::addAggregate(Aggregate* aggregate) { aggregates.push_back(aggregate); }
 
 void Solver::addExternalPropagator(ExternalPropagator* p) { externalPropagators.push_back(p); }
