@@ -10,7 +10,7 @@ import dorvtest
 
 def main():
     bin_dir = dorvtest.bin_dir_from_args()
-    results = dorvtest.Failures("asp corpus")
+    results = dorvtest.Tally("asp corpus")
     here = os.path.dirname(os.path.abspath(__file__))
     files = sorted(glob.glob(os.path.join(here, "asp", "*.lp")) + glob.glob(os.path.join(here, "asp", "*.sm")))
     for path in files:

@@ -54,7 +54,7 @@ CASES = [
 
 def main():
     bin_dir = dorvtest.bin_dir_from_args()
-    results = dorvtest.Failures("reader errors")
+    results = dorvtest.Tally("reader errors")
     for what, text, message in CASES:
         r = dorvtest.run_dorv(bin_dir, text, args=(), timeout=30)
         if message is None:

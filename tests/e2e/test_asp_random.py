@@ -12,7 +12,7 @@ import gen_programs
 
 def main():
     bin_dir = dorvtest.bin_dir_from_args()
-    results = dorvtest.Failures("random tight programs")
+    results = dorvtest.Tally("random tight programs")
     quick = dorvtest.quick()
     n_smodels, n_asp = (40, 20) if quick else (300, 150)
     nosimp = os.path.join(bin_dir, "tests", "dorv-nosimp")
