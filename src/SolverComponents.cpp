@@ -1,18 +1,21 @@
 // The engine's side of the stable-model checks: creating, scheduling,
 // resetting and deleting the cyclic components and the model checkers.
 #include "Component.h"
+#include "DependencyGraph.h"
 #include "GUSData.h"
 #include "HCComponent.h"
 #include "Solver.h"
 
-#if __has_include("DependencyGraph.h")
-#include "DependencyGraph.h"
-#define DORV_HAS_DEPENDENCY_GRAPH 1
-#endif
+DependencyGraph* Solver::newDependencyGraph() { return new DependencyGraph(*this); }
+
+void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to) { dependencyGraph->addEdge(from, to); }
+
+void Solver::computeStrongConnectedComponents() { dependencyGraph->computeStrongConnectedComponents(); }
+
+bool Solver::tight() const { return dependencyGraph == nullptr ? cyclicComponents.empty() && hcComponents.empty() : dependencyGraph->tight(); }
 
 void Solver::createCyclicComponents()
 {
-#ifdef DORV_HAS_DEPENDENCY_GRAPH
     for(unsigned i = 0; i < dependencyGraph->numberComponents(); ++i)
     {
         const std::vector<unsigned>& vertices = dependencyGraph->getComponent(i);
@@ -21,7 +24,6 @@ void Solver::createCyclicComponents()
         cyclicComponents.push_back(c);
         for(unsigned j = 0; j < vertices.size(); ++j) c->addVariable(vertices[j]);
     }
-#endif
 }
 
 HCComponent* Solver::createHCComponent(unsigned numberOfInputAtoms)
@@ -31,6 +33,8 @@ HCComponent* Solver::createHCComponent(unsigned numberOfInputAtoms)
 
 void Solver::deleteComponents()
 {
+    delete dependencyGraph;
+    dependencyGraph = nullptr;
     for(unsigned i = 0; i < gusDataVector.size(); ++i) delete gusDataVector[i];
     gusDataVector.clear();
     for(unsigned i = 0; i < cyclicComponents.size(); ++i) delete cyclicComponents[i];

@@ -52,6 +52,7 @@ CASES = [
     ("loop with a negative way in", "a :- b. b :- a. a :- not c. c :- not a."),
     ("even loop through negation and support", "p :- not q. q :- not p. r :- s. s :- r. r :- p."),
     ("choice inside a loop", "{a} :- c. {c}. a :- b. b :- a."),
+    ("choice rule whose body is on the loop", "{a} :- b. a :- d. b :- a. b :- c. {c;d}."),
     ("choice on every loop atom", "{a;b}. a :- b. b :- a. :- not a."),
     ("chain of loops", "{x}. a :- b. b :- a. c :- d. d :- c. c :- a. a :- x. e :- c, not x."),
     ("true atom needs the loop", "{x}. a :- b. b :- a. a :- x. :- not a."),
@@ -100,7 +101,7 @@ for name, graph in GRAPHS.items():
 
 def main():
     bin_dir = dorvtest.bin_dir_from_args()
-    results = dorvtest.Failures("non-tight and disjunctive programs")
+    results = dorvtest.Tally("non-tight and disjunctive programs")
     option_sets = OPTION_SETS[:3] if dorvtest.quick() else OPTION_SETS
     for name, text in CASES:
         ground = dorvtest.ground(text)
