@@ -227,6 +227,40 @@ def printers(binary, quick):
             check(minisat_verdict(body) == minisat_verdict(original), "printdimacs %d: verdict changed" % i)
 
 
+def brute_force_models(nvars, clauses):
+    models = set()
+    for bits in range(1 << nvars):
+        model = [(v if bits >> (v - 1) & 1 else -v) for v in range(1, nvars + 1)]
+        if satisfies(model, clauses):
+            models.add(tuple(model))
+    return models
+
+
+def enumeration(binary, quick):
+    """-n N prints at most N models, numbered, "s SATISFIABLE" once; -n 0
+    prints every model exactly once."""
+    rng = random.Random(4242)
+    for i in range(10 if quick else 40):
+        nvars = rng.randint(2, 9)
+        clauses = random_cnf(rng, nvars, rng.randint(1, 3 * nvars))
+        for v in range(1, nvars + 1):  # every variable occurs, so the v lines are complete
+            clauses.append([v, -v, rng.randint(1, nvars)])
+        expected = brute_force_models(nvars, clauses)
+        limit = rng.choice([0, 0, 1, 2, 3, 5])
+        rc, out, err = run(binary, ["-n", str(limit)], plain(nvars, clauses))
+        models = [tuple(sorted(m, key=abs)) for m in models_in(out)]
+        want = len(expected) if limit == 0 else min(limit, len(expected))
+        name = "enumeration %d (-n %d, %d models)" % (i, limit, len(expected))
+        check(len(models) == want, "%s: printed %d" % (name, len(models)))
+        check(len(set(models)) == len(models) and set(models) <= expected, "%s: wrong or repeated models" % name)
+        if expected:
+            form = re.escape(BANNER) + "s SATISFIABLE\n" + "".join(
+                "c solution %d\nv(?: -?[0-9]+)*\n" % (k + 1) for k in range(want))
+            check(rc == 10 and re.fullmatch(form, out), "%s: form %r" % (name, out[:300]))
+        else:
+            check(rc == 20 and out == BANNER + "s UNSATISFIABLE\n", "%s: %d %r" % (name, rc, out))
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin-dir", required=True)
@@ -236,6 +270,7 @@ def main():
     parse_errors(binary)
     differential(binary, quick)
     printers(binary, quick)
+    enumeration(binary, quick)
     if failures:
         print("%d failures" % len(failures))
         return 1
