@@ -5,23 +5,8 @@
 #include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
 
-// Modules that are built on top of the engine plug in here once they exist.
-#if __has_include("outputBuilders/OutputBuilder.h")
 #include "outputBuilders/OutputBuilder.h"
-#define DORV_HAS_OUTPUT_BUILDER 1
-#endif
-#if __has_include("DependencyGraph.h")
-#include "DependencyGraph.h"
-#define DORV_HAS_DEPENDENCY_GRAPH 1
-#endif
-#if __has_include("util/Options.h")
 #include "util/Options.h"
-#define DORV_HAS_OPTIONS 1
-#endif
-#if __has_include("Aggregate.h")
-#include "Aggregate.h"
-#define DORV_HAS_AGGREGATE 1
-#endif
 
 std::vector<Clause*> Solver::learnedFromAllSolvers;
 
@@ -38,9 +23,6 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     variableDataStructures.push_back(nullptr);
     variableDataStructures.push_back(nullptr);
     fromLevelToPropagators.push_back(0);
-#ifdef DORV_HAS_DEPENDENCY_GRAPH
-    dependencyGraph = new DependencyGraph(*this);
-#endif
     choiceHeuristic = new MinisatHeuristic(*this);
     // The facade may install another schedule; the engine always has one.
     restart = new Restart(100, true);
@@ -51,17 +33,9 @@ Solver::~Solver()
 {
     clauses.clearAndDelete();
     learnedClauses.clearAndDelete();
-#ifdef DORV_HAS_AGGREGATE
-    for(unsigned i = 0; i < aggregates.size(); ++i) delete aggregates[i];
-#endif
-#ifdef DORV_HAS_OUTPUT_BUILDER
     delete outputBuilder;
-#endif
     delete satelite;
     delete restart;
-#ifdef DORV_HAS_DEPENDENCY_GRAPH
-    delete dependencyGraph;
-#endif
     for(unsigned i = 0; i < variableDataStructures.size(); ++i) delete variableDataStructures[i];
     delete choiceHeuristic;
     for(unsigned i = 0; i < optimizationLiterals.size(); ++i)
@@ -382,8 +356,6 @@ void Solver::addPropagator(Literal lit, Propagator* p, int position)
 
 void Solver::addPostPropagator(Literal lit, PostPropagator* p) { getDataStructure(lit).variablePostPropagators.push_back(p); }
 
-void Solver::attachAggregate(Aggregate&) {}
-
 void Solver::addAggregate(Aggregate* aggregate) { aggregates.push_back(aggregate); }
 
 void Solver::addExternalPropagator(ExternalPropagator* p) { externalPropagators.push_back(p); }
@@ -396,30 +368,12 @@ void Solver::createCyclicComponents() {}
 
 HCComponent* Solver::createHCComponent(unsigned) { return nullptr; }
 
-void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to)
-{
-#ifdef DORV_HAS_DEPENDENCY_GRAPH
-    dependencyGraph->addEdge(from, to);
-#else
-    (void)from; (void)to;
-#endif
-}
+// The dependency graph and the components come with the stable-model checks.
+void Solver::addEdgeInDependencyGraph(unsigned, unsigned) {}
 
-void Solver::computeStrongConnectedComponents()
-{
-#ifdef DORV_HAS_DEPENDENCY_GRAPH
-    dependencyGraph->computeStrongConnectedComponents();
-#endif
-}
+void Solver::computeStrongConnectedComponents() {}
 
-bool Solver::tight() const
-{
-#ifdef DORV_HAS_DEPENDENCY_GRAPH
-    return dependencyGraph == nullptr || dependencyGraph->tight();
-#else
-    return true;
-#endif
-}
+bool Solver::tight() const { return true; }
 
 // ------------------------------------------------------------------- search
 
@@ -506,9 +460,7 @@ int Solver::postPropagatorFixpoint()
             postPropagators.pop_back();
             continue;
         }
-#ifdef DORV_HAS_OPTIONS
         if(!dorv::Options::backwardPartialChecks)
-#endif
             partialChecks = (double)learnedFromPropagators <= 0.5 * (double)learnedFromConflicts;
         if(c->size() == 0) {
             clearConflictStatus();
@@ -1006,12 +958,8 @@ void Solver::initFrom(const Solver& generatorSolver)
 void Solver::printProgram() const
 {
     for(unsigned i = 0; i < clauses.size(); ++i) std::cout << *clauses[i] << std::endl;
-#ifdef DORV_HAS_AGGREGATE
-    for(unsigned i = 0; i < aggregates.size(); ++i) std::cout << *aggregates[i] << std::endl;
-#endif
 }
 
-#ifdef DORV_HAS_OUTPUT_BUILDER
 void Solver::setOutputBuilder(OutputBuilder* b)
 {
     if(b == outputBuilder) return;
@@ -1034,12 +982,3 @@ void Solver::onFinish() { if(outputBuilder) outputBuilder->onFinish(); }
 void Solver::onKill() { if(outputBuilder) outputBuilder->onKill(); }
 void Solver::foundLowerBound(uint64_t lb) { outputBuilder->foundLowerBound(lb); }
 void Solver::optimumFound() { outputBuilder->optimumFound(); }
-#else
-void Solver::setOutputBuilder(OutputBuilder* b) { outputBuilder = b; }
-void Solver::printAnswerSet() {}
-void Solver::greetings() {}
-void Solver::onFinish() {}
-void Solver::onKill() {}
-void Solver::foundLowerBound(uint64_t) {}
-void Solver::optimumFound() {}
-#endif

@@ -1,0 +1,135 @@
+"""Shared helpers of the end-to-end tests: running the built programs and
+the reference solvers, reading DIMACS output, random formulas."""
+import argparse
+import os
+import random
+import subprocess
+import tempfile
+
+BANNER_SCRIPT = "c DORV 2.0 [script: PYTHON]"
+
+
+def parse_args(description=""):
+    ap = argparse.ArgumentParser(description=description)
+    ap.add_argument("--bin-dir", required=True, help="folder of the built programs")
+    return ap.parse_args()
+
+
+def quick():
+    """True when fewer random cases should run (sanitizer builds)."""
+    return os.environ.get("DORV_TEST_QUICK") == "1"
+
+
+def binary(bin_dir, name="dorv-script"):
+    return os.path.join(bin_dir, name)
+
+
+def run(cmd, stdin="", timeout=120):
+    """Runs cmd (a list) with stdin (a string); returns (exit code, stdout, stderr)."""
+    p = subprocess.run(cmd, input=stdin.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       timeout=timeout)
+    return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
+
+
+def cnf_text(num_vars, clauses, comment=None):
+    lines = ["c " + comment] if comment else []
+    lines.append("p cnf %d %d" % (num_vars, len(clauses)))
+    lines += [" ".join(map(str, c)) + " 0" for c in clauses]
+    return "\n".join(lines) + "\n"
+
+
+def v_lines(out):
+    """The literals of each model printed on v lines, one list per model
+    (a model may span several v lines until a 0 or the next solution)."""
+    models, current = [], None
+    for line in out.splitlines():
+        if line.startswith("c solution"):
+            if current is not None:
+                models.append(current)
+            current = []
+        elif line.startswith("v"):
+            if current is None:
+                current = []
+            for tok in line.split()[1:]:
+                if tok == "0":
+                    continue
+                current.append(int(tok))
+    if current is not None:
+        models.append(current)
+    return models
+
+
+def s_line(out):
+    """The verdict of an s line ('SATISFIABLE', 'UNSATISFIABLE', ...), or None."""
+    for line in out.splitlines():
+        if line.startswith("s "):
+            return line[2:].strip()
+    return None
+
+
+def satisfies(model, clauses):
+    true = set(model)
+    return all(any(l in true for l in c) for c in clauses)
+
+
+def _with_file(text, suffix, fn):
+    with tempfile.NamedTemporaryFile("w", suffix=suffix, delete=False) as f:
+        f.write(text)
+        name = f.name
+    try:
+        return fn(name)
+    finally:
+        os.unlink(name)
+
+
+def minisat_verdict(text, timeout=300):
+    """'SAT' or 'UNSAT' from minisat on a DIMACS text."""
+    def go(name):
+        p = subprocess.run(["minisat", "-verb=0", name], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                           timeout=timeout)
+        return {10: "SAT", 20: "UNSAT"}[p.returncode]
+    return _with_file(text, ".cnf", go)
+
+
+def clasp(args, stdin, timeout=300):
+    """Runs clasp on stdin; returns (exit code, stdout)."""
+    code, out, _ = run(["clasp"] + list(args), stdin, timeout)
+    return code, out
+
+
+def random_kcnf(rng, num_vars, num_clauses, k=3):
+    """Random k-CNF: k distinct variables per clause, random signs."""
+    return [[v if rng.random() < 0.5 else -v for v in rng.sample(range(1, num_vars + 1), k)]
+            for _ in range(num_clauses)]
+
+
+def pigeonhole(holes):
+    """holes + 1 pigeons into holes holes (unsatisfiable); variable p*holes+h+1."""
+    pigeons = holes + 1
+    var = lambda p, h: p * holes + h + 1
+    clauses = [[var(p, h) for h in range(holes)] for p in range(pigeons)]
+    for h in range(holes):
+        for p in range(pigeons):
+            for q in range(p + 1, pigeons):
+                clauses.append([-var(p, h), -var(q, h)])
+    return pigeons * holes, clauses
+
+
+class Failures:
+    """Collects failed checks; report() prints a summary and gives the exit code."""
+
+    def __init__(self):
+        self.items = []
+
+    def check(self, cond, what):
+        if not cond:
+            self.items.append(what)
+            print("FAIL:", what, flush=True)
+        return cond
+
+    def report(self, name):
+        if self.items:
+            print("%s: %d failure(s)" % (name, len(self.items)))
+            return 1
+        print("%s: all checks passed" % name)
+        return 0
