@@ -1,20 +1,17 @@
 #!/usr/bin/env python3
 """The six output forms on ground programs (grounded with gringo), their exit
 codes, the model limit and the verdict rules of the facade."""
-import argparse
-import os
 import re
 import subprocess
 import sys
 
-failures = []
+import dorvtest
+
+failures = dorvtest.Failures()
+check = failures.check
 BANNER = "DORV 2.0 [script: PYTHON]\n"
 
 
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def ground(text):
@@ -22,10 +19,9 @@ def ground(text):
                           check=True, timeout=60).stdout.decode()
 
 
-def run(binary, args, stdin):
-    p = subprocess.run([binary] + args, input=stdin.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                       timeout=120)
-    return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
+
+def run(binary, args, stdin=""):
+    return dorvtest.run([binary] + args, stdin)
 
 
 def atoms_of_default(line):
@@ -48,9 +44,7 @@ HIDDEN = "x. y :- x.\n#show.\n"
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--bin-dir", required=True)
-    binary = os.path.join(ap.parse_args().bin_dir, "dorv-script")
+    binary = dorvtest.binary(dorvtest.parse_args().bin_dir)
     one, two, none, hidden = ground(ONE), ground(TWO), ground(NONE), ground(HIDDEN)
 
     probe = run(binary, [], one)
@@ -132,11 +126,7 @@ def main():
     rc, out, err = run(binary, ["--printdimacs"], ground("a. :- a.\n"))
     check((rc, out) == (0, BANNER + "\nINCOHERENT\n"), "printdimacs contradiction: %d %r" % (rc, out))
 
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("ok")
-    return 0
+    return failures.report("test_cli_output")
 
 
 if __name__ == "__main__":
