@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include "Aggregate.h"
 #include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
 

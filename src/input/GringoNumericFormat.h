@@ -1,17 +1,172 @@
 #ifndef DORV_GRINGONUMERICFORMAT_H
 #define DORV_GRINGONUMERICFORMAT_H
 
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+#include "Literal.h"
+#include "input/AtomData.h"
+#include "input/NormalRule.h"
+#include "input/WeightConstraintRule.h"
+#include "stl/Trie.h"
+#include "stl/Vector.h"
+
+class Clause;
+class Istream;
+class PostPropagator;
 class Solver;
 
-// Placeholder until the ground-program reader is in place.
+// Reader of the numeric ground-program format written by `gringo -o smodels`.
+// It simplifies the program while reading it (normalised rules, a level-0
+// fixpoint after every rule, support-based simplification at the end) and
+// hands what is left to the engine: clauses of the completion, dependency
+// graph and components, aggregates and optimization levels.
 class GringoNumericFormat
 {
 public:
-    explicit GringoNumericFormat(Solver& solver) : solver(solver) {}
+    explicit GringoNumericFormat(Solver& solver);
+    ~GringoNumericFormat();
+    GringoNumericFormat(const GringoNumericFormat&) = delete;
+    GringoNumericFormat& operator=(const GringoNumericFormat&) = delete;
+
+    // Reads standard input.
     void parse();
+    // The whole pipeline: the steps below in this order.
+    void parse(Istream& input);
+
+    // The rule section up to its closing 0, with propagation after every
+    // rule; false when a contradiction stopped it.
+    bool readRuleSection(Istream& input);
+    // Symbol table, true and false atoms, the tail.
+    void readTrailingSections(Istream& input);
+    // Final propagation and the support-based simplification; false on a
+    // contradiction.
+    bool closeReading();
+    // Completion, components, weight constraints, optimization levels.
+    void translate();
+
+    // Largest atom number the reader accepts: it must fit a literal, with
+    // room left for the auxiliary variables of the completion.
+    static const unsigned MAX_ATOM = (1u << 28) - 1;
+    // Rule records are compacted after this many more rules.
+    static const unsigned CLEAN_DATA_THRESHOLD = 10000000;
+    // Above this many rules plus clauses, preprocessing and the rule
+    // dictionary are given up.
+    static const unsigned SIMPLIFICATIONS_THRESHOLD = 1000000;
+
+    // Read access for tests.
+    unsigned numberOfNormalRules() const { return normalRules.size(); }
+    const NormalRule& getNormalRule(unsigned i) const { return *normalRules[i]; }
+    unsigned numberOfAtomData() const { return static_cast<unsigned>(atomData.size()); }
+    const AtomData& getAtomData(Var v) const { return atomData[v]; }
+    unsigned numberOfWeightConstraintRules() const { return weightConstraintRules.size(); }
+    const WeightConstraintRule& getWeightConstraintRule(unsigned i) const { return *weightConstraintRules[i]; }
+    unsigned numberOfOptimizationRules() const { return optimizationRules.size(); }
+    const WeightConstraintRule& getOptimizationRule(unsigned i) const { return *optimizationRules[i]; }
+    bool hasUsedDictionary() const { return usedDictionary; }
+    bool isDictionaryDisabled() const { return bodiesDictionary.isDisabled(); }
+    unsigned getNumberOfCleanData() const { return numberOfCleanData; }
+    void setCleanDataThreshold(unsigned n) { cleanDataThreshold = nextCleanData = n; }
+    unsigned numberOfCrules() const { return crules.size(); }
 
 private:
+    // ---- reading ----------------------------------------------------------
+    uint64_t readUnsigned(Istream& input, const char* what);
+    unsigned readNumber(Istream& input, const char* what);
+    Var checkAtom(uint64_t id);
+    uint64_t readWeight(Istream& input);
+    Var readAtom(Istream& input);
+    void readBodySize(Istream& input, unsigned& bodySize, unsigned& negativeSize, const char* message);
+    void skipLiterals(Istream& input, unsigned n);
+    void createStructures(unsigned id);
+
+    template<class IsHead>
+    bool readBody(Istream& input, NormalRule* rule, unsigned bodySize, unsigned negativeSize, unsigned stamp,
+                  bool dictionary, bool& firing, IsHead isHead);
+    void readNormalRule(Istream& input);
+    void readNormalRule(Istream& input, unsigned head, unsigned bodySize, unsigned negativeSize);
+    void readChoiceRule(Istream& input);
+    void readDisjunctiveRule(Istream& input);
+    void readConstraint(Istream& input);
+    void readCount(Istream& input);
+    void readSum(Istream& input);
+    void readOptimizationRule(Istream& input);
+
+    void readAtomsTable(Istream& input);
+    void readTrueAtoms(Istream& input);
+    void readFalseAtoms(Istream& input);
+    void readAtomsList(Istream& input, bool sign);
+    void readErrorNumber(Istream& input);
+
+    void add(NormalRule* rule, unsigned numberOfTrueHeadAtoms);
+    void bodyToConstraint(NormalRule* rule);
+    bool addUndefinedLiteral(Clause* clause, Literal lit);
+    void addExternalPropagators();
+
+    // ---- simplification ---------------------------------------------------
+    void addFact(unsigned head);
+    void propagate();
+    void propagateTrue(unsigned var);
+    void propagateFalse(unsigned var);
+    void propagateFact(unsigned var);
+    bool shrinkPos(NormalRule* rule, unsigned var);
+    void shrinkNeg(NormalRule* rule, unsigned var);
+    void shrinkDoubleNeg(NormalRule* rule, unsigned var);
+    void shrinkHead(NormalRule* rule, unsigned var);
+    void onShrinkingBody(NormalRule* rule);
+    void onShrinkingHead(NormalRule* rule);
+    void removeAndCheckSupport(NormalRule* rule);
+    void onTrueHeadAtom(NormalRule* rule, unsigned var);
+    bool isSupporting(const NormalRule* rule, unsigned var) const;
+    void decrementSupport(unsigned var);
+    void assertLiteral(Literal lit);
+    void simplify();
+    void cleanData();
+    void clearDataStructures();
+
+    // ---- weight constraints and minimize statements ------------------------
+    void add(WeightConstraintRule* rule);
+    void removeSatisfiedLiterals(WeightConstraintRule* rule);
+    void updateCurrentValueWeightConstraint(WeightConstraintRule* rule, unsigned position);
+    void updateMaxPossibleValueWeightConstraint(WeightConstraintRule* rule, unsigned position);
+    void weightConstraintIsTrue(WeightConstraintRule* rule);
+    void weightConstraintIsFalse(WeightConstraintRule* rule);
+    void atLeastOne(WeightConstraintRule* rule);
+    void onTrueWeightConstraintHead(WeightConstraintRule* rule);
+    void addWeightConstraints();
+    void addOptimizationRules();
+    bool isTrue(int lit) const;
+    bool isFalse(int lit) const;
+
+    // ---- completion and components ----------------------------------------
+    void computeSCCs();
+    void computeGusStructures();
+    void createCrule(Literal head, unsigned varToSkip, NormalRule* rule);
+    void addDependencies(Literal head, const NormalRule* rule);
+    void computeCompletion();
+    Clause* normalRuleToClause(const NormalRule* rule);
+
     Solver& solver;
+    Trie bodiesDictionary;
+    unsigned propagatedLiterals;
+    Vector<NormalRule*> normalRules;
+    Vector<WeightConstraintRule*> weightConstraintRules;
+    Vector<WeightConstraintRule*> optimizationRules;
+    std::vector<AtomData> atomData;
+    Vector<Clause*> crules;
+    unsigned readNormalRule_numberOfCalls;
+    Vector<unsigned> atomsWithSupportInference;
+    Vector<unsigned> facts;
+    std::unordered_map<Var, std::unordered_set<PostPropagator*>> literalsPostPropagator[2];
+    bool usedDictionary;
+    // The positive dependency graph has no cycle (known after computeSCCs).
+    bool programIsTight;
+    // Rules between two compactions, and the size of normalRules at which
+    // the next one runs.
+    unsigned cleanDataThreshold;
+    unsigned nextCleanData;
+    unsigned numberOfCleanData;
 };
 
 #endif

@@ -4,6 +4,7 @@ import argparse
 import os
 import random
 import subprocess
+import sys
 import tempfile
 
 BANNER_SCRIPT = "c DORV 2.0 [script: PYTHON]"
@@ -133,3 +134,208 @@ class Failures:
             return 1
         print("%s: all checks passed" % name)
         return 0
+
+
+def bin_dir_from_args():
+    """The folder of the built programs (--bin-dir)."""
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin-dir", required=True)
+    args, _ = ap.parse_known_args()
+    return args.bin_dir
+
+
+# ---------------------------------------------------------------------------
+# Ground programs: grounding, dorv's and clasp's answer sets
+# ---------------------------------------------------------------------------
+
+def ground(text=None, files=()):
+    """Grounds an ASP text (or files) with `gringo -o smodels`."""
+    r = subprocess.run(["gringo", "-o", "smodels", *files], input=text, capture_output=True,
+                       text=True, timeout=120)
+    if r.returncode != 0:
+        raise RuntimeError("gringo failed: " + r.stderr)
+    return r.stdout
+
+
+def parse_dorv_answer_sets(stdout):
+    """The answer sets printed by the default output: one "{a, b}" line each.
+    Returns (list of frozensets in print order, incoherent flag)."""
+    models, incoherent = [], False
+    for line in stdout.splitlines():
+        if line.startswith("{") and line.endswith("}"):
+            inner = line[1:-1]
+            models.append(frozenset(inner.split(", ")) if inner else frozenset())
+        elif line == "INCOHERENT":
+            incoherent = True
+    return models, incoherent
+
+
+def parse_clasp_answer_sets(stdout):
+    """Answer sets of clasp's default output ("Answer: k" then the atoms).
+    Returns (list of frozensets, verdict word such as SATISFIABLE)."""
+    models, verdict = [], None
+    lines = stdout.splitlines()
+    for i, line in enumerate(lines):
+        if line.startswith("Answer:"):
+            atoms = lines[i + 1].split() if i + 1 < len(lines) else []
+            models.append(frozenset(atoms))
+        elif line in ("SATISFIABLE", "UNSATISFIABLE", "UNKNOWN", "OPTIMUM FOUND"):
+            verdict = line
+    return models, verdict
+
+
+def clasp_answer_sets(ground_text, timeout=120):
+    r = subprocess.run(["clasp", "-n", "0"], input=ground_text, capture_output=True, text=True,
+                       timeout=timeout)
+    models, verdict = parse_clasp_answer_sets(r.stdout)
+    if verdict not in ("SATISFIABLE", "UNSATISFIABLE"):
+        raise RuntimeError("clasp gave no verdict: " + r.stdout + r.stderr)
+    return models
+
+
+def run_dorv(bin_dir, ground_text, args=("-n", "0"), program="dorv-script", timeout=120):
+    return subprocess.run([os.path.join(bin_dir, program), *args], input=ground_text,
+                          capture_output=True, text=True, timeout=timeout)
+
+
+def dorv_answer_sets(bin_dir, ground_text, args=("-n", "0"), program="dorv-script"):
+    """Runs dorv and returns (answer sets, incoherent flag, completed process)."""
+    r = run_dorv(bin_dir, ground_text, args, program)
+    models, incoherent = parse_dorv_answer_sets(r.stdout)
+    return models, incoherent, r
+
+
+def compare_answer_sets(dorv_models, dorv_incoherent, clasp_models):
+    """None when both agree (answer sets compared as multisets, so a repeated
+    answer set is a difference), otherwise a description of the difference."""
+    if dorv_incoherent and dorv_models:
+        return "printed answer sets and INCOHERENT"
+    if not clasp_models:
+        return None if dorv_incoherent else "expected INCOHERENT"
+    if dorv_incoherent:
+        return f"INCOHERENT, but clasp has {len(clasp_models)} answer sets"
+    key = lambda m: sorted(m)
+    mine, theirs = sorted(dorv_models, key=key), sorted(clasp_models, key=key)
+    if mine == theirs:
+        return None
+    extra = [sorted(m) for m in set(dorv_models) - set(clasp_models)]
+    missing = [sorted(m) for m in set(clasp_models) - set(dorv_models)]
+    return (f"{len(dorv_models)} answer sets, clasp {len(clasp_models)}; "
+            f"not in clasp: {extra[:3]}; missing: {missing[:3]}")
+
+
+class Tally:
+    """Counts checks and prints the closing "N passed, N failed" line."""
+
+    def __init__(self, name):
+        self.name, self.passed, self.failed = name, 0, []
+
+    def check(self, ok, what):
+        if ok:
+            self.passed += 1
+        else:
+            self.failed.append(what)
+            print("FAIL:", what, flush=True)
+
+    def finish(self):
+        print(f"{self.name}: {self.passed} passed, {len(self.failed)} failed")
+        sys.exit(1 if self.failed else 0)
+# ---------------------------------------------------------------------------
+# Optimization: costs and optima of dorv and clasp, WCNF formulas
+# ---------------------------------------------------------------------------
+
+def parse_dorv_optimization(stdout):
+    """The default output of an optimization run. Returns (list of (answer
+    set, cost vector highest level first) in print order, OPTIMUM printed,
+    INCOHERENT printed); a model without a COST line gets cost None."""
+    runs, optimum, incoherent = [], False, False
+    for line in stdout.splitlines():
+        if line.startswith("{") and line.endswith("}"):
+            inner = line[1:-1]
+            runs.append([frozenset(inner.split(", ")) if inner else frozenset(), None])
+        elif line.startswith("COST"):
+            costs = [int(item.split("@")[0]) for item in line.split()[1:]]
+            if runs and runs[-1][1] is None:
+                runs[-1][1] = costs
+            else:
+                runs.append([None, costs])
+        elif line == "OPTIMUM":
+            optimum = True
+        elif line == "INCOHERENT":
+            incoherent = True
+    return [tuple(r) for r in runs], optimum, incoherent
+
+
+def clasp_optimum(text, timeout=120):
+    """clasp's optimum of a ground program or a WCNF text: None when there is
+    no model, otherwise the cost vector, highest level first (empty when
+    clasp found nothing left to optimize: every cost is 0)."""
+    _, out = clasp(["--opt-mode=opt"], text, timeout)
+    costs, verdict = None, None
+    for line in out.splitlines():
+        if line.startswith("Optimization:"):
+            costs = [int(x) for x in line.split()[1:]]
+        elif line.startswith("o "):
+            costs = [int(line.split()[1])]
+        elif line in ("OPTIMUM FOUND", "UNSATISFIABLE", "SATISFIABLE", "s OPTIMUM FOUND", "s UNSATISFIABLE",
+                      "s SATISFIABLE"):
+            verdict = line[2:] if line.startswith("s ") else line
+    if verdict == "UNSATISFIABLE":
+        return None
+    if verdict == "SATISFIABLE" and costs is None:
+        return []
+    if verdict != "OPTIMUM FOUND":
+        raise RuntimeError("clasp found no optimum: " + out)
+    return costs
+
+
+def write_wcnf(variables, hard, soft):
+    """A WCNF text: hard and soft clauses as lists of signed numbers, soft
+    ones as (weight, clause)."""
+    top = sum(w for w, _ in soft) + 1
+    lines = ["p wcnf %d %d %d" % (variables, len(hard) + len(soft), top)]
+    lines += ["%d %s 0" % (top, " ".join(map(str, c))) for c in hard]
+    lines += ["%d %s 0" % (w, " ".join(map(str, c))) for w, c in soft]
+    return "\n".join(lines) + "\n"
+
+
+def wcnf_cost(model, soft):
+    """Weight of the soft clauses that the model (set of true signed
+    literals) violates."""
+    true = set(model)
+    return sum(w for w, c in soft if not any(l in true for l in c))
+
+
+def brute_force_wcnf(variables, hard, soft):
+    """The least cost of a model of the hard clauses, None without one."""
+    best = None
+    for m in range(1 << variables):
+        true = {v if (m >> (v - 1)) & 1 else -v for v in range(1, variables + 1)}
+        if all(any(l in true for l in c) for c in hard):
+            cost = wcnf_cost(true, soft)
+            if best is None or cost < best:
+                best = cost
+    return best
+
+
+def parse_dimacs_optimization(stdout):
+    """DIMACS output of a WCNF run. Returns (list of (model, cost of the o
+    line after it)), lower bounds, final s verdict)."""
+    models, bounds, verdict = [], [], None
+    last_was_model = False
+    for line in stdout.splitlines():
+        if line.startswith("v"):
+            models.append([[int(x) for x in line.split()[1:]], None])
+            last_was_model = True
+            continue
+        if line.startswith("o "):
+            if last_was_model:
+                models[-1][1] = int(line.split()[1])
+            else:
+                bounds.append(int(line.split()[1]))
+        elif line.startswith("c lower bound "):
+            bounds.append(int(line.split()[3]))
+        elif line.startswith("s "):
+            verdict = line[2:]
+        last_was_model = False
+    return [tuple(m) for m in models], bounds, verdict

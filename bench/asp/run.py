@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Tight planning instances (HanoiTower, RicochetRobots, Sokoban) solved by
+dorv and clasp side by side under the same time limit.
+
+Each instance is grounded once with `gringo -o smodels` (cached in the work
+folder), then solved by `dorv-script` and by `clasp` (first answer set).  The
+two must agree on whether an answer set exists; an answer set printed by dorv
+is checked with clasp (the ground file with the answer set as compute
+statements).  Prints per-instance times and ratios and the median ratio
+dorv/clasp over the instances clasp solves.
+
+    bench/asp/run.py --bin-dir build [--limit 20] [--jobs 3] [--problems HanoiTower,...]
+"""
+import argparse
+import concurrent.futures
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEFAULT_BENCH = os.path.normpath(os.path.join(HERE, "..", "..", "..", "shared", "bench", "asp-planning"))
+TIGHT = ["HanoiTower", "RicochetRobots", "Sokoban"]
+
+
+def ground(instance, encoding, out):
+    if not os.path.exists(out):
+        with open(out + ".tmp", "w") as f:
+            subprocess.run(["gringo", "-o", "smodels", instance, encoding], stdout=f,
+                           stderr=subprocess.DEVNULL, check=True)
+        os.replace(out + ".tmp", out)
+    return out
+
+
+def timed(cmd, path, limit):
+    start = time.monotonic()
+    try:
+        with open(path) as f:
+            r = subprocess.run(cmd, stdin=f, capture_output=True, text=True, timeout=limit)
+        return time.monotonic() - start, r
+    except subprocess.TimeoutExpired:
+        return None, None
+
+
+def dorv_verdict(r):
+    if r is None:
+        return None, None
+    if r.returncode not in (0, 10, 20):
+        return "ERROR", None
+    for line in r.stdout.splitlines():
+        if line.startswith("{") and line.endswith("}"):
+            inner = line[1:-1]
+            return "SAT", inner.split(", ") if inner else []
+        if line == "INCOHERENT":
+            return "UNSAT", None
+    return "ERROR", None
+
+
+def clasp_verdict(r):
+    if r is None:
+        return None
+    if "UNSATISFIABLE" in r.stdout:
+        return "UNSAT"
+    if "SATISFIABLE" in r.stdout:
+        return "SAT"
+    return "ERROR"
+
+
+def check_model(path, atoms):
+    """The answer set as compute statements: clasp must find it stable."""
+    with open(path) as f:
+        lines = f.read().split("\n")
+    end_rules = lines.index("0")
+    end_table = lines.index("0", end_rules + 1)
+    names = {}
+    for line in lines[end_rules + 1:end_table]:
+        num, name = line.split(" ", 1)
+        names[name] = num
+    chosen = set(atoms)
+    bplus = [names[a] for a in chosen]
+    bminus = ["1"] + [n for a, n in names.items() if a not in chosen]
+    text = "\n".join(lines[:end_table + 1] + ["B+"] + bplus + ["0", "B-"] + bminus + ["0", "1", ""])
+    r = subprocess.run(["clasp"], input=text, capture_output=True, text=True, timeout=300)
+    return clasp_verdict(r) == "SAT"
+
+
+def run_instance(args, problem, name, path):
+    limit = args.limit
+    dorv = os.path.join(args.bin_dir, "dorv-script")
+    t_dorv, r_dorv = timed([dorv], path, limit)
+    t_clasp, r_clasp = timed(["clasp"], path, limit)
+    v_dorv, model = dorv_verdict(r_dorv)
+    v_clasp = clasp_verdict(r_clasp)
+    note = ""
+    if v_dorv == "ERROR":
+        note = "dorv error: " + (r_dorv.stderr.strip().splitlines() or ["exit %d" % r_dorv.returncode])[-1]
+    elif v_dorv and v_clasp and v_dorv != v_clasp:
+        note = "DISAGREE"
+    elif v_dorv == "SAT" and not check_model(path, model):
+        note = "WRONG MODEL"
+    return problem, name, t_dorv, v_dorv, t_clasp, v_clasp, note
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin-dir", default=os.path.join(HERE, "..", "..", "build"))
+    parser.add_argument("--bench-dir", default=DEFAULT_BENCH)
+    parser.add_argument("--work-dir", default="/tmp/dorv-bench-asp")
+    parser.add_argument("--limit", type=float, default=20.0)
+    parser.add_argument("--jobs", type=int, default=3)
+    parser.add_argument("--problems", default=",".join(TIGHT))
+    args = parser.parse_args()
+    os.makedirs(args.work_dir, exist_ok=True)
+
+    jobs = []
+    for problem in args.problems.split(","):
+        folder = os.path.join(args.bench_dir, problem)
+        encoding = os.path.join(folder, "encoding_single.asp")
+        for inst in sorted(os.listdir(folder)):
+            if inst == "encoding_single.asp" or not inst.endswith(".asp"):
+                continue
+            out = os.path.join(args.work_dir, f"{problem}-{inst[:-4]}.sm")
+            jobs.append((problem, inst[:-4], ground(os.path.join(folder, inst), encoding, out)))
+
+    with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
+        rows = list(pool.map(lambda j: run_instance(args, *j), jobs))
+
+    fmt = lambda t: "   -   " if t is None else f"{t:7.2f}"
+    print(f"{'problem':15} {'instance':28} {'dorv':>7} {'':5} {'clasp':>7} {'':5} {'ratio':>7}  note")
+    ratios, unsolved, bad = [], [], []
+    for problem, name, t_d, v_d, t_c, v_c, note in rows:
+        ratio = ""
+        if t_c is not None:
+            # An instance dorv does not solve counts with the time limit.
+            r = (t_d if t_d is not None else args.limit) / max(t_c, 0.01)
+            ratios.append(r)
+            ratio = f"{r:7.2f}" + ("+" if t_d is None else "")
+            if t_d is None:
+                unsolved.append(name)
+        if note:
+            bad.append(f"{name}: {note}")
+        print(f"{problem:15} {name:28} {fmt(t_d)} {v_d or 'TIME':5} {fmt(t_c)} {v_c or 'TIME':5} {ratio:>7}  {note}")
+    solved_by_clasp = sum(1 for row in rows if row[4] is not None)
+    solved_by_both = sum(1 for row in rows if row[4] is not None and row[2] is not None)
+    print()
+    print(f"instances: {len(rows)}, solved by clasp within {args.limit:g} s: {solved_by_clasp}, "
+          f"also by dorv: {solved_by_both}")
+    if ratios:
+        print(f"median ratio dorv/clasp: {statistics.median(ratios):.2f}")
+    if unsolved:
+        print("not solved by dorv: " + ", ".join(unsolved))
+    if bad:
+        print("problems: " + "; ".join(bad))
+    return 1 if bad else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

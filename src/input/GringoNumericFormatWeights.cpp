@@ -1,0 +1,238 @@
+// Cardinality rules, weight rules and minimize statements of the
+// ground-program reader: reading, registration and the level-0 hooks.
+#include "input/GringoNumericFormat.h"
+
+#include "Solver.h"
+#include "util/ErrorMessage.h"
+#include "util/Istream.h"
+
+namespace
+{
+const char* SIZE_MESSAGE = "Size must be greater than or equal to negative size.";
+}
+
+bool GringoNumericFormat::isTrue(int lit) const
+{
+    return solver.isTrue(Literal::createLiteralFromInt(lit));
+}
+
+bool GringoNumericFormat::isFalse(int lit) const
+{
+    return solver.isFalse(Literal::createLiteralFromInt(lit));
+}
+
+void GringoNumericFormat::readCount(Istream& input)
+{
+    unsigned head = readAtom(input);
+    unsigned size, negativeSize;
+    readBodySize(input, size, negativeSize, SIZE_MESSAGE);
+    unsigned bound = readNumber(input, "a bound");
+    createStructures(head);
+    if(size < bound) {
+        for(unsigned i = 0; i < size; ++i)
+            createStructures(readAtom(input));
+        solver.addClause(Literal(head, NEGATIVE));
+        return;
+    }
+    WeightConstraintRule* rule = new WeightConstraintRule(head, bound);
+    const uint64_t weight = bound == 0 ? 0 : 1;
+    for(unsigned i = 0; i < size; ++i) {
+        Var a = readAtom(input);
+        createStructures(a);
+        rule->addLiteral(i < negativeSize ? -static_cast<int>(a) : static_cast<int>(a), weight);
+    }
+    add(rule);
+}
+
+void GringoNumericFormat::readSum(Istream& input)
+{
+    unsigned head = readAtom(input);
+    unsigned bound = readNumber(input, "a bound");
+    unsigned size, negativeSize;
+    readBodySize(input, size, negativeSize, SIZE_MESSAGE);
+    createStructures(head);
+    WeightConstraintRule* rule = new WeightConstraintRule(head, bound);
+    for(unsigned i = 0; i < size; ++i) {
+        Var a = readAtom(input);
+        createStructures(a);
+        rule->literals.push_back(i < negativeSize ? -static_cast<int>(a) : static_cast<int>(a));
+    }
+    for(unsigned i = 0; i < size; ++i) {
+        uint64_t weight = readNumber(input, "a weight");
+        rule->weights.push_back(weight < bound ? weight : bound);
+    }
+    add(rule);
+}
+
+void GringoNumericFormat::readOptimizationRule(Istream& input)
+{
+    readNumber(input, "a number");
+    unsigned size, negativeSize;
+    readBodySize(input, size, negativeSize, SIZE_MESSAGE);
+    std::vector<int> literals;
+    for(unsigned i = 0; i < size; ++i) {
+        Var a = readAtom(input);
+        createStructures(a);
+        literals.push_back(i < negativeSize ? -static_cast<int>(a) : static_cast<int>(a));
+    }
+    WeightConstraintRule* rule = new WeightConstraintRule(0, 0);
+    for(unsigned i = 0; i < size; ++i) {
+        uint64_t weight = readWeight(input);
+        if(weight != 0)
+            rule->addLiteral(literals[i], weight);
+    }
+    rule->sort();
+    optimizationRules.push_back(rule);
+}
+
+void GringoNumericFormat::removeSatisfiedLiterals(WeightConstraintRule* rule)
+{
+    unsigned kept = 0;
+    for(unsigned i = 0; i < rule->size(); ++i) {
+        const int lit = rule->literals[i];
+        const uint64_t weight = rule->weights[i];
+        if(isTrue(lit))
+            rule->bound = rule->bound > weight ? rule->bound - weight : 0;
+        else if(!isFalse(lit)) {
+            rule->literals[kept] = lit;
+            rule->weights[kept] = weight;
+            ++kept;
+            rule->maxPossibleValue += weight;
+        }
+    }
+    rule->literals.resize(kept);
+    rule->weights.resize(kept);
+}
+
+void GringoNumericFormat::add(WeightConstraintRule* rule)
+{
+    removeSatisfiedLiterals(rule);
+    rule->sort();
+    weightConstraintRules.push_back(rule);
+    atomData[rule->id].weightConstraintRule = rule;
+    for(unsigned i = 0; i < rule->size(); ++i) {
+        const int lit = rule->literals[i];
+        if(lit < 0) {
+            AtomData& data = atomData[-lit];
+            data.negWeightConstraintsOccurrences.push_back(rule);
+            data.positionsInNegWeightConstraints.push_back(i);
+        }
+        else {
+            AtomData& data = atomData[lit];
+            data.posWeightConstraintsOccurrences.push_back(rule);
+            data.positionsInPosWeightConstraints.push_back(i);
+        }
+    }
+    if(rule->bound <= rule->currentValue)
+        solver.addClause(Literal(rule->id, POSITIVE));
+    else if(rule->bound > rule->maxPossibleValue)
+        solver.addClause(Literal(rule->id, NEGATIVE));
+}
+
+void GringoNumericFormat::updateCurrentValueWeightConstraint(WeightConstraintRule* rule, unsigned position)
+{
+    if(rule->isReplacedByClause() || rule->isDecided())
+        return;
+    rule->currentValue += rule->weights[position];
+    if(rule->bound <= rule->currentValue) {
+        solver.addClause(Literal(rule->id, POSITIVE));
+        return;
+    }
+    if(solver.isTrue(rule->id))
+        weightConstraintIsTrue(rule);
+    else if(solver.isFalse(rule->id))
+        weightConstraintIsFalse(rule);
+}
+
+void GringoNumericFormat::updateMaxPossibleValueWeightConstraint(WeightConstraintRule* rule, unsigned position)
+{
+    if(rule->isReplacedByClause() || rule->isDecided())
+        return;
+    rule->maxPossibleValue -= rule->weights[position];
+    if(rule->bound > rule->maxPossibleValue) {
+        solver.addClause(Literal(rule->id, NEGATIVE));
+        return;
+    }
+    if(solver.isTrue(rule->id))
+        weightConstraintIsTrue(rule);
+    else if(solver.isFalse(rule->id))
+        weightConstraintIsFalse(rule);
+}
+
+void GringoNumericFormat::weightConstraintIsTrue(WeightConstraintRule* rule)
+{
+    if(!(rule->currentValue < rule->bound && rule->bound <= rule->maxPossibleValue))
+        return;
+    for(unsigned i = 0; i < rule->size(); ++i) {
+        const Literal lit = Literal::createLiteralFromInt(rule->literals[i]);
+        if(!solver.isUndefined(lit))
+            continue;
+        if(rule->maxPossibleValue - rule->weights[i] >= rule->bound)
+            return;
+        solver.addClause(lit);
+    }
+}
+
+void GringoNumericFormat::weightConstraintIsFalse(WeightConstraintRule* rule)
+{
+    if(!(rule->currentValue < rule->bound && rule->bound <= rule->maxPossibleValue))
+        return;
+    for(unsigned i = 0; i < rule->size(); ++i) {
+        const Literal lit = Literal::createLiteralFromInt(rule->literals[i]);
+        if(!solver.isUndefined(lit))
+            continue;
+        if(rule->currentValue + rule->weights[i] < rule->bound)
+            return;
+        solver.addClause(lit.getOppositeLiteral());
+    }
+}
+
+void GringoNumericFormat::atLeastOne(WeightConstraintRule* rule)
+{
+    // Every literal goes in: one that is already true (but not yet counted)
+    // satisfies the clause, and false ones are dropped by the engine.
+    Clause* clause = solver.newClause(rule->size());
+    for(unsigned i = 0; i < rule->size(); ++i)
+        clause->addLiteral(Literal::createLiteralFromInt(rule->literals[i]));
+    solver.cleanAndAddClause(clause);
+}
+
+void GringoNumericFormat::onTrueWeightConstraintHead(WeightConstraintRule* rule)
+{
+    if(rule->isReplacedByClause())
+        return;
+    // One more true literal completes the bound exactly when the missing
+    // weight is at most the common weight.
+    if(rule->canBeAClause() && rule->currentValue < rule->bound && rule->bound - rule->currentValue <= rule->weights.front()) {
+        atLeastOne(rule);
+        rule->umax = UINT_MAX;
+    }
+    else
+        weightConstraintIsTrue(rule);
+}
+
+void GringoNumericFormat::addWeightConstraints()
+{
+    for(unsigned i = 0; i < weightConstraintRules.size(); ++i) {
+        WeightConstraintRule* rule = weightConstraintRules[i];
+        if(rule->isReplacedByClause() || rule->isDecided())
+            continue;
+        ErrorMessage::errorGeneric("Cardinality and weight rules are not supported yet.");
+    }
+}
+
+void GringoNumericFormat::addOptimizationRules()
+{
+    if(optimizationRules.empty())
+        return;
+    solver.setLevels(optimizationRules.size());
+    for(unsigned level = 0; level < optimizationRules.size(); ++level) {
+        const WeightConstraintRule* rule = optimizationRules[level];
+        for(unsigned i = 0; i < rule->size(); ++i) {
+            const Literal lit = Literal::createLiteralFromInt(rule->literals[i]);
+            if(!solver.isTrue(lit))
+                solver.setFrozen(lit.getVariable());
+            solver.addOptimizationLiteral(lit, rule->weights[i], level, false);
+        }
+    }
+}

@@ -1,0 +1,1 @@
+% nothing at all: one empty answer set
