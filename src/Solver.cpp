@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include "Aggregate.h"
 #include "DependencyGraph.h"
 #include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
@@ -35,6 +36,7 @@ Solver::~Solver()
 {
     clauses.clearAndDelete();
     learnedClauses.clearAndDelete();
+    for(unsigned i = 0; i < aggregates.size(); ++i) delete aggregates[i];
     delete outputBuilder;
     delete satelite;
     delete restart;
