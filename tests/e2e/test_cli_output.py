@@ -47,11 +47,6 @@ def main():
     binary = dorvtest.binary(dorvtest.parse_args().bin_dir)
     one, two, none, hidden = ground(ONE), ground(TWO), ground(NONE), ground(HIDDEN)
 
-    probe = run(binary, [], one)
-    if "Ground programs are not supported yet." in probe[2]:
-        print("SKIP: needs the ground-program reader")
-        return 0
-
     # (name, args, program, exit code, check of stdout)
     def default_form(models, verdict=None, banner=True):
         def test(out):

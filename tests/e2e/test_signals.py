@@ -55,12 +55,7 @@ def main():
     gringo = shutil.which("gringo")
     ground = subprocess.run([gringo, "-o", "smodels"], input=b"{ a(1..40) }.\n",
                             stdout=subprocess.PIPE, check=True).stdout.decode()
-    probe = subprocess.run([binary], input=b"1 2 0 0\n0\nB+\n0\nB-\n1\n0\n1\n", stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE)
-    if b"Ground programs are not supported yet." in probe.stderr:
-        print("SKIP: --multi needs the ground-program reader")
-        ground = None
-    for sig in (signal.SIGTERM, signal.SIGINT) if ground else ():
+    for sig in (signal.SIGTERM, signal.SIGINT):
         for args, head in ((["--multi"], "v\n"), (["--printlatestmodel"], "")):
             name = "%s %s" % (sig.name, args)
             running, rc, out, err = killed_run([binary, "-n", "0"] + args, ground, sig, "", 1.0)
