@@ -6,8 +6,6 @@
 #include "DependencyGraph.h"
 #include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
-
-#include "Aggregate.h"
 #include "outputBuilders/OutputBuilder.h"
 #include "util/Options.h"
 
