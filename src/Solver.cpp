@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include "Aggregate.h"
+#include "DependencyGraph.h"
 #include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
-
 #include "outputBuilders/OutputBuilder.h"
 #include "util/Options.h"
 
@@ -27,7 +28,7 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     // The facade may install another schedule; the engine always has one.
     restart = new Restart(100, true);
     satelite = new Satelite(*this);
-    dependencyGraph = newDependencyGraph();
+    dependencyGraph = new DependencyGraph(*this);
 }
 
 Solver::~Solver()
@@ -35,6 +36,7 @@ Solver::~Solver()
     clauses.clearAndDelete();
     learnedClauses.clearAndDelete();
     deleteComponents();
+    for(unsigned i = 0; i < aggregates.size(); ++i) delete aggregates[i];
     delete outputBuilder;
     delete satelite;
     delete restart;
@@ -45,6 +47,7 @@ Solver::~Solver()
     for(unsigned v = 1; v < variables.numberOfVariables(); ++v)
         if(variables.getSignOfEliminatedVariable(v) <= 1) delete variables.getDefinition(v);
     delete unsatCore;
+    delete dependencyGraph;
 }
 
 Solver::GlucoseData::GlucoseData() : sizeLBDQueue(50), sizeTrailQueue(5000), K(0.8), R(1.4), nbclausesBeforeReduce(2000),
@@ -366,6 +369,18 @@ void Solver::addGUSData(GUSData* data) { gusDataVector.push_back(data); }
 
 void Solver::addHCComponent(HCComponent* component) { hcComponents.push_back(component); }
 
+// The positive dependency graph lives until the reader has built the
+// cyclic components.
+void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to) { dependencyGraph->addEdge(from, to); }
+
+void Solver::computeStrongConnectedComponents() { dependencyGraph->computeStrongConnectedComponents(); }
+
+bool Solver::tight() const
+{
+    if(dependencyGraph != nullptr)
+        return dependencyGraph->tight();
+    return cyclicComponents.empty() && hcComponents.empty();
+}
 
 // ------------------------------------------------------------------- search
 
@@ -950,6 +965,7 @@ void Solver::initFrom(const Solver& generatorSolver)
 void Solver::printProgram() const
 {
     for(unsigned i = 0; i < clauses.size(); ++i) std::cout << *clauses[i] << std::endl;
+    for(unsigned i = 0; i < aggregates.size(); ++i) std::cout << *aggregates[i] << std::endl;
 }
 
 void Solver::setOutputBuilder(OutputBuilder* b)

@@ -162,7 +162,6 @@ public:
     HCComponent* createHCComponent(unsigned numberOfInputAtoms);
     void addEdgeInDependencyGraph(unsigned from, unsigned to);
     // Stable-model checks (SolverComponents.cpp).
-    DependencyGraph* newDependencyGraph();
     void deleteComponents();
     void resetHCComponents();
     void schedulePendingComponentChecks();

@@ -6,14 +6,6 @@
 #include "HCComponent.h"
 #include "Solver.h"
 
-DependencyGraph* Solver::newDependencyGraph() { return new DependencyGraph(*this); }
-
-void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to) { dependencyGraph->addEdge(from, to); }
-
-void Solver::computeStrongConnectedComponents() { dependencyGraph->computeStrongConnectedComponents(); }
-
-bool Solver::tight() const { return dependencyGraph == nullptr ? cyclicComponents.empty() && hcComponents.empty() : dependencyGraph->tight(); }
-
 void Solver::createCyclicComponents()
 {
     for(unsigned i = 0; i < dependencyGraph->numberComponents(); ++i)
@@ -33,8 +25,6 @@ HCComponent* Solver::createHCComponent(unsigned numberOfInputAtoms)
 
 void Solver::deleteComponents()
 {
-    delete dependencyGraph;
-    dependencyGraph = nullptr;
     for(unsigned i = 0; i < gusDataVector.size(); ++i) delete gusDataVector[i];
     gusDataVector.clear();
     for(unsigned i = 0; i < cyclicComponents.size(); ++i) delete cyclicComponents[i];
