@@ -390,7 +390,6 @@ bool Solver::tight() const
 unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
-    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(variables.hasNextVariableToPropagate()) {
@@ -419,6 +418,7 @@ unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
+    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(true) {
