@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <ctime>
 #include <iostream>
+#include "Aggregate.h"
 #include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
 
@@ -33,6 +34,7 @@ Solver::~Solver()
 {
     clauses.clearAndDelete();
     learnedClauses.clearAndDelete();
+    for(unsigned i = 0; i < aggregates.size(); ++i) delete aggregates[i];
     delete outputBuilder;
     delete satelite;
     delete restart;
@@ -958,6 +960,7 @@ void Solver::initFrom(const Solver& generatorSolver)
 void Solver::printProgram() const
 {
     for(unsigned i = 0; i < clauses.size(); ++i) std::cout << *clauses[i] << std::endl;
+    for(unsigned i = 0; i < aggregates.size(); ++i) std::cout << *aggregates[i] << std::endl;
 }
 
 void Solver::setOutputBuilder(OutputBuilder* b)

@@ -177,6 +177,7 @@ void GringoNumericFormat::readTrailingSections(Istream& input)
 
 bool GringoNumericFormat::closeReading()
 {
+    settleWeightConstraints();
     propagate();
     solver.onFinishedParsing();
     if(!solver.conflictDetected())
