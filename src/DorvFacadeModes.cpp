@@ -2,10 +2,21 @@
 #include "DorvFacade.h"
 
 #include "util/ErrorMessage.h"
+#include "outputBuilders/OutputBuilder.h"
+#include "weakconstraints/Algorithms.h"
+#include "weakconstraints/WeakInterface.h"
 
 void DorvFacade::solveWeakConstraints()
 {
-    ErrorMessage::errorGeneric("Weak constraints are not supported yet.");
+    WeakInterface* algorithm = createWeakConstraintsAlgorithm(solver, weakConstraintsAlg);
+    algorithm->setDisjCoresPreprocessing(disjCoresPreprocessing);
+    unsigned result = algorithm->solve();
+    delete algorithm;
+    // An interrupted run proves nothing: what was printed stays, no verdict.
+    if(result == INCOHERENT)
+        solver.getOutputBuilder()->onProgramIncoherent();
+    else if(result == OPTIMUM_FOUND)
+        solver.optimumFound();
 }
 
 void DorvFacade::solveQuery()

@@ -2,6 +2,7 @@
 
 #include "Clause.h"
 #include "Solver.h"
+#include "util/Options.h"
 
 
 namespace
@@ -12,8 +13,6 @@ const unsigned maxVariablesForSimplification = 250000;
 const unsigned fewOccurrences = 2;
 const unsigned manyOccurrences = 8;
 const unsigned maxLiteralsOfCandidate = 300;
-// No limit on the elimination cost.
-const unsigned maxCost = 4294967295u;
 
 bool literalComparator(Literal a, Literal b) { return a.getVariable() < b.getVariable(); }
 }
@@ -154,7 +153,7 @@ bool Satelite::tryToEliminate(Var v)
     Literal neg(v, NEGATIVE);
     unsigned p = occurrences(pos);
     unsigned q = occurrences(neg);
-    if(maxCost < p * q) return false;
+    if(dorv::Options::maxCost < p * q) return false;
     if(p <= fewOccurrences) return tryToEliminateByDefinition(v);
     if(p >= manyOccurrences && q >= manyOccurrences) return false;
     if(q <= fewOccurrences) return tryToEliminateByDefinition(v);

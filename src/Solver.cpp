@@ -3,9 +3,9 @@
 #include <ctime>
 #include <iostream>
 #include "Aggregate.h"
+#include "DependencyGraph.h"
 #include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
-
 #include "outputBuilders/OutputBuilder.h"
 #include "util/Options.h"
 
@@ -28,6 +28,7 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     // The facade may install another schedule; the engine always has one.
     restart = new Restart(100, true);
     satelite = new Satelite(*this);
+    dependencyGraph = new DependencyGraph(*this);
 }
 
 Solver::~Solver()
@@ -45,6 +46,7 @@ Solver::~Solver()
     for(unsigned v = 1; v < variables.numberOfVariables(); ++v)
         if(variables.getSignOfEliminatedVariable(v) <= 1) delete variables.getDefinition(v);
     delete unsatCore;
+    delete dependencyGraph;
 }
 
 Solver::GlucoseData::GlucoseData() : sizeLBDQueue(50), sizeTrailQueue(5000), K(0.8), R(1.4), nbclausesBeforeReduce(2000),
@@ -370,12 +372,18 @@ void Solver::createCyclicComponents() {}
 
 HCComponent* Solver::createHCComponent(unsigned) { return nullptr; }
 
-// The dependency graph and the components come with the stable-model checks.
-void Solver::addEdgeInDependencyGraph(unsigned, unsigned) {}
+// The positive dependency graph lives until the reader has built the
+// cyclic components; the components come with the stable-model checks.
+void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to) { dependencyGraph->addEdge(from, to); }
 
-void Solver::computeStrongConnectedComponents() {}
+void Solver::computeStrongConnectedComponents() { dependencyGraph->computeStrongConnectedComponents(); }
 
-bool Solver::tight() const { return true; }
+bool Solver::tight() const
+{
+    if(dependencyGraph != nullptr)
+        return dependencyGraph->tight();
+    return cyclicComponents.empty() && hcComponents.empty();
+}
 
 // ------------------------------------------------------------------- search
 

@@ -77,12 +77,13 @@ void Dimacs::checkVariable(int64_t l)
     uint64_t v = l < 0 ? static_cast<uint64_t>(-l) : static_cast<uint64_t>(l);
     if (v > MAX_VARIABLE)
         ErrorMessage::errorDuringParsing("Variable number too large.");
-    if (v < solver.numberOfVariables())
+    // A WCNF declares its variables: the ones above are the relaxation
+    // variables, which no clause of the input may use.
+    if (maxsat) {
+        if (v > numberOfVariables)
+            ErrorMessage::errorDuringParsing("Wrong number of variables.");
         return;
-    // A WCNF declares its variables: everything above belongs to nobody
-    // (or would be a relaxation variable).
-    if (maxsat)
-        ErrorMessage::errorDuringParsing("Wrong number of variables.");
+    }
     while (solver.numberOfVariables() <= v)
         addNewVariable();
 }

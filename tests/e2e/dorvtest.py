@@ -240,3 +240,102 @@ class Tally:
     def finish(self):
         print(f"{self.name}: {self.passed} passed, {len(self.failed)} failed")
         sys.exit(1 if self.failed else 0)
+# ---------------------------------------------------------------------------
+# Optimization: costs and optima of dorv and clasp, WCNF formulas
+# ---------------------------------------------------------------------------
+
+def parse_dorv_optimization(stdout):
+    """The default output of an optimization run. Returns (list of (answer
+    set, cost vector highest level first) in print order, OPTIMUM printed,
+    INCOHERENT printed); a model without a COST line gets cost None."""
+    runs, optimum, incoherent = [], False, False
+    for line in stdout.splitlines():
+        if line.startswith("{") and line.endswith("}"):
+            inner = line[1:-1]
+            runs.append([frozenset(inner.split(", ")) if inner else frozenset(), None])
+        elif line.startswith("COST"):
+            costs = [int(item.split("@")[0]) for item in line.split()[1:]]
+            if runs and runs[-1][1] is None:
+                runs[-1][1] = costs
+            else:
+                runs.append([None, costs])
+        elif line == "OPTIMUM":
+            optimum = True
+        elif line == "INCOHERENT":
+            incoherent = True
+    return [tuple(r) for r in runs], optimum, incoherent
+
+
+def clasp_optimum(text, timeout=120):
+    """clasp's optimum of a ground program or a WCNF text: None when there is
+    no model, otherwise the cost vector, highest level first (empty when
+    clasp found nothing left to optimize: every cost is 0)."""
+    _, out = clasp(["--opt-mode=opt"], text, timeout)
+    costs, verdict = None, None
+    for line in out.splitlines():
+        if line.startswith("Optimization:"):
+            costs = [int(x) for x in line.split()[1:]]
+        elif line.startswith("o "):
+            costs = [int(line.split()[1])]
+        elif line in ("OPTIMUM FOUND", "UNSATISFIABLE", "SATISFIABLE", "s OPTIMUM FOUND", "s UNSATISFIABLE",
+                      "s SATISFIABLE"):
+            verdict = line[2:] if line.startswith("s ") else line
+    if verdict == "UNSATISFIABLE":
+        return None
+    if verdict == "SATISFIABLE" and costs is None:
+        return []
+    if verdict != "OPTIMUM FOUND":
+        raise RuntimeError("clasp found no optimum: " + out)
+    return costs
+
+
+def write_wcnf(variables, hard, soft):
+    """A WCNF text: hard and soft clauses as lists of signed numbers, soft
+    ones as (weight, clause)."""
+    top = sum(w for w, _ in soft) + 1
+    lines = ["p wcnf %d %d %d" % (variables, len(hard) + len(soft), top)]
+    lines += ["%d %s 0" % (top, " ".join(map(str, c))) for c in hard]
+    lines += ["%d %s 0" % (w, " ".join(map(str, c))) for w, c in soft]
+    return "\n".join(lines) + "\n"
+
+
+def wcnf_cost(model, soft):
+    """Weight of the soft clauses that the model (set of true signed
+    literals) violates."""
+    true = set(model)
+    return sum(w for w, c in soft if not any(l in true for l in c))
+
+
+def brute_force_wcnf(variables, hard, soft):
+    """The least cost of a model of the hard clauses, None without one."""
+    best = None
+    for m in range(1 << variables):
+        true = {v if (m >> (v - 1)) & 1 else -v for v in range(1, variables + 1)}
+        if all(any(l in true for l in c) for c in hard):
+            cost = wcnf_cost(true, soft)
+            if best is None or cost < best:
+                best = cost
+    return best
+
+
+def parse_dimacs_optimization(stdout):
+    """DIMACS output of a WCNF run. Returns (list of (model, cost of the o
+    line after it)), lower bounds, final s verdict)."""
+    models, bounds, verdict = [], [], None
+    last_was_model = False
+    for line in stdout.splitlines():
+        if line.startswith("v"):
+            models.append([[int(x) for x in line.split()[1:]], None])
+            last_was_model = True
+            continue
+        if line.startswith("o "):
+            if last_was_model:
+                models[-1][1] = int(line.split()[1])
+            else:
+                bounds.append(int(line.split()[1]))
+        elif line.startswith("c lower bound "):
+            bounds.append(int(line.split()[3]))
+        elif line.startswith("s "):
+            verdict = line[2:]
+        last_was_model = False
+    return [tuple(m) for m in models], bounds, verdict

@@ -1,31 +1,25 @@
 #!/usr/bin/env python3
 """Command line of dorv-script: the option guide byte for byte, every option
 error with its message and exit code, and options that are accepted."""
-import argparse
 import os
-import subprocess
 import sys
 
+import dorvtest
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-failures = []
+failures = dorvtest.Failures()
+check = failures.check
+
 
 
 def run(binary, args, stdin=""):
-    p = subprocess.run([binary] + args, input=stdin.encode(), stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, timeout=60)
-    return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
+    return dorvtest.run([binary] + args, stdin)
 
 
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--bin-dir", required=True)
-    binary = os.path.join(ap.parse_args().bin_dir, "dorv-script")
+    binary = dorvtest.binary(dorvtest.parse_args().bin_dir)
     with open(os.path.join(HERE, "golden", "help_script.txt")) as f:
         guide = f.read()
 
@@ -95,11 +89,7 @@ def main():
         check("error" not in err, "%s: stderr %r" % (args, err))
         check(out.startswith("c DORV 2.0 [script: PYTHON]\n"), "%s: stdout %r" % (args, out))
 
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("ok")
-    return 0
+    return failures.report("test_cli")
 
 
 if __name__ == "__main__":

@@ -2,50 +2,19 @@
 """The DIMACS reader and the DIMACS output form on CNF input: exact outputs,
 warnings, parse errors with their messages and exit codes, and formatting
 variants of random formulas checked against minisat."""
-import argparse
-import os
 import random
 import re
-import subprocess
 import sys
-import tempfile
+
+import dorvtest
 
 BANNER = "c DORV 2.0 [script: PYTHON]\n"
-failures = []
+failures = dorvtest.Failures()
+check = failures.check
 
 
-def run(binary, args, stdin):
-    p = subprocess.run([binary] + args, input=stdin.encode(), stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, timeout=120)
-    return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def models_in(out):
-    """The v lines of a DIMACS output as lists of signed numbers."""
-    return [[int(x) for x in line.split()[1:]] for line in out.splitlines() if line.startswith("v")]
-
-
-def satisfies(model, clauses):
-    true = set(model)
-    return all(any(l in true for l in c) for c in clauses)
-
-
-def minisat_verdict(cnf_text):
-    with tempfile.NamedTemporaryFile("w", suffix=".cnf", delete=False) as f:
-        f.write(cnf_text)
-        name = f.name
-    try:
-        p = subprocess.run(["minisat", "-verb=0", name], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                           timeout=120)
-    finally:
-        os.unlink(name)
-    return {10: "SAT", 20: "UNSAT"}[p.returncode]
+def run(binary, args, stdin=""):
+    return dorvtest.run([binary] + args, stdin)
 
 
 def exact_cases(binary):
@@ -137,10 +106,6 @@ def random_cnf(rng, nvars, nclauses):
     return clauses
 
 
-def plain(nvars, clauses):
-    return "p cnf %d %d\n" % (nvars, len(clauses)) + "".join(" ".join(map(str, c)) + " 0\n" for c in clauses)
-
-
 def scrambled(rng, nvars, clauses):
     """The same formula in a legal but unusual layout: comments, tabs, clauses
     across lines, several per line, repeated and complementary literals."""
@@ -168,14 +133,14 @@ def differential(binary, quick):
         if i % 10 == 0:  # a tautology and a duplicate clause
             clauses.append([1, -1, 2])
             clauses.append(list(clauses[0]))
-        expected = minisat_verdict(plain(nvars, clauses))
+        expected = dorvtest.minisat_verdict(dorvtest.cnf_text(nvars, clauses))
         text = scrambled(rng, nvars, clauses)
         rc, out, err = run(binary, [], text)
         verdict = {10: "SAT", 20: "UNSAT"}.get(rc, "exit %d" % rc)
         check(verdict == expected, "random %d: dorv %s, minisat %s" % (i, verdict, expected))
         if rc == 10:
-            models = models_in(out)
-            check(len(models) == 1 and satisfies(models[0], clauses), "random %d: model does not satisfy" % i)
+            models = dorvtest.v_lines(out)
+            check(len(models) == 1 and dorvtest.satisfies(models[0], clauses), "random %d: model does not satisfy" % i)
             used = {abs(l) for c in clauses for l in c}
             check(len(models) == 1 and sorted(abs(l) for l in models[0]) == list(range(1, max(used) + 1)),
                   "random %d: v line must hold every input variable once" % i)
@@ -202,6 +167,9 @@ def printers(binary, quick):
     check((rc, out, err) == (0, BANNER, ""), "printprogram contradiction: %d %r %r" % (rc, out, err))
     rc, out, err = run(binary, ["--printdimacs"], "p cnf 1 2\n1 0\n-1 0\n")
     check((rc, out, err) == (20, BANNER + "s UNSATISFIABLE\n", ""), "printdimacs contradiction: %d %r" % (rc, out))
+    # Printing the formula comes before a query.
+    rc, out, err = run(binary, ["--printdimacs", "--query-algorithm"], text)
+    check(rc == 0 and err == "" and out.startswith(BANNER + "p cnf "), "printdimacs with a query: %d %r" % (rc, out))
     # --printprogram wins over --printdimacs.
     rc, out, err = run(binary, ["--printdimacs", "--printprogram"], text)
     check(rc == 0 and out.startswith(BANNER + "[ 1 | ~1 ]\n"), "both printers: %d %r" % (rc, out))
@@ -210,12 +178,12 @@ def printers(binary, quick):
     for i in range(10 if quick else 40):
         nvars = rng.randint(5, 30)
         clauses = random_cnf(rng, nvars, int(nvars * rng.uniform(2.0, 5.0)))
-        original = plain(nvars, clauses)
+        original = dorvtest.cnf_text(nvars, clauses)
         rc, out, err = run(binary, ["--printdimacs"], original)
         check(out.startswith(BANNER), "printdimacs %d: banner" % i)
         body = out[len(BANNER):]
         if body == "s UNSATISFIABLE\n":
-            check(rc == 20 and minisat_verdict(original) == "UNSAT", "printdimacs %d: wrong verdict" % i)
+            check(rc == 20 and dorvtest.minisat_verdict(original) == "UNSAT", "printdimacs %d: wrong verdict" % i)
             continue
         check(rc == 0 and err == "", "printdimacs %d: %d %r" % (i, rc, err))
         header = re.match(r"p cnf (\d+) (\d+)\n", body)
@@ -224,23 +192,52 @@ def printers(binary, quick):
             lines = body[header.end():].splitlines()
             check(len(lines) == int(header.group(2)) and all(l.endswith(" 0") or l == "0" for l in lines),
                   "printdimacs %d: clause lines do not match the header" % i)
-            check(minisat_verdict(body) == minisat_verdict(original), "printdimacs %d: verdict changed" % i)
+            check(dorvtest.minisat_verdict(body) == dorvtest.minisat_verdict(original), "printdimacs %d: verdict changed" % i)
+
+
+def brute_force_models(nvars, clauses):
+    models = set()
+    for bits in range(1 << nvars):
+        model = [(v if bits >> (v - 1) & 1 else -v) for v in range(1, nvars + 1)]
+        if dorvtest.satisfies(model, clauses):
+            models.add(tuple(model))
+    return models
+
+
+def enumeration(binary, quick):
+    """-n N prints at most N models, numbered, "s SATISFIABLE" once; -n 0
+    prints every model exactly once."""
+    rng = random.Random(4242)
+    for i in range(10 if quick else 40):
+        nvars = rng.randint(2, 9)
+        clauses = random_cnf(rng, nvars, rng.randint(1, 3 * nvars))
+        for v in range(1, nvars + 1):  # every variable occurs, so the v lines are complete
+            clauses.append([v, -v, rng.randint(1, nvars)])
+        expected = brute_force_models(nvars, clauses)
+        limit = rng.choice([0, 0, 1, 2, 3, 5])
+        rc, out, err = run(binary, ["-n", str(limit)], dorvtest.cnf_text(nvars, clauses))
+        models = [tuple(sorted(m, key=abs)) for m in dorvtest.v_lines(out)]
+        want = len(expected) if limit == 0 else min(limit, len(expected))
+        name = "enumeration %d (-n %d, %d models)" % (i, limit, len(expected))
+        check(len(models) == want, "%s: printed %d" % (name, len(models)))
+        check(len(set(models)) == len(models) and set(models) <= expected, "%s: wrong or repeated models" % name)
+        if expected:
+            form = re.escape(BANNER) + "s SATISFIABLE\n" + "".join(
+                "c solution %d\nv(?: -?[0-9]+)*\n" % (k + 1) for k in range(want))
+            check(rc == 10 and re.fullmatch(form, out), "%s: form %r" % (name, out[:300]))
+        else:
+            check(rc == 20 and out == BANNER + "s UNSATISFIABLE\n", "%s: %d %r" % (name, rc, out))
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--bin-dir", required=True)
-    binary = os.path.join(ap.parse_args().bin_dir, "dorv-script")
-    quick = os.environ.get("DORV_TEST_QUICK") == "1"
+    binary = dorvtest.binary(dorvtest.parse_args().bin_dir)
+    quick = dorvtest.quick()
     exact_cases(binary)
     parse_errors(binary)
     differential(binary, quick)
     printers(binary, quick)
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("ok")
-    return 0
+    enumeration(binary, quick)
+    return failures.report("test_dimacs")
 
 
 if __name__ == "__main__":

@@ -2,7 +2,6 @@
 """SIGINT, SIGTERM and SIGXCPU during a long search: "Killed: Bye!" on
 standard error, exit code 11, nothing more on standard output; with --multi
 the last answer set is printed whole."""
-import argparse
 import os
 import re
 import shutil
@@ -11,26 +10,11 @@ import subprocess
 import sys
 import time
 
+import dorvtest
+
 BANNER = "c DORV 2.0 [script: PYTHON]\n"
-failures = []
-
-
-def check(cond, what):
-    if not cond:
-        failures.append(what)
-        print("FAIL:", what)
-
-
-def pigeonhole(pigeons, holes):
-    """Unsatisfiable and hard for resolution: minutes of search."""
-    v = lambda i, j: i * holes + j + 1
-    clauses = [[v(i, j) for j in range(holes)] for i in range(pigeons)]
-    for j in range(holes):
-        for a in range(pigeons):
-            for b in range(a + 1, pigeons):
-                clauses.append([-v(a, j), -v(b, j)])
-    return "p cnf %d %d\n" % (pigeons * holes, len(clauses)) + "".join(
-        " ".join(map(str, c)) + " 0\n" for c in clauses)
+failures = dorvtest.Failures()
+check = failures.check
 
 
 def killed_run(command, text, sig, wait_for, delay):
@@ -54,10 +38,8 @@ def killed_run(command, text, sig, wait_for, delay):
 
 
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--bin-dir", required=True)
-    binary = os.path.join(ap.parse_args().bin_dir, "dorv-script")
-    php = pigeonhole(11, 10)
+    binary = dorvtest.binary(dorvtest.parse_args().bin_dir)
+    php = dorvtest.cnf_text(*dorvtest.pigeonhole(10))  # 11 pigeons: minutes of search
 
     for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGXCPU):
         for args in ([], ["--competition-output"], ["--minisat-policy"]):
@@ -73,12 +55,7 @@ def main():
     gringo = shutil.which("gringo")
     ground = subprocess.run([gringo, "-o", "smodels"], input=b"{ a(1..40) }.\n",
                             stdout=subprocess.PIPE, check=True).stdout.decode()
-    probe = subprocess.run([binary], input=b"1 2 0 0\n0\nB+\n0\nB-\n1\n0\n1\n", stdout=subprocess.PIPE,
-                           stderr=subprocess.PIPE)
-    if b"Ground programs are not supported yet." in probe.stderr:
-        print("SKIP: --multi needs the ground-program reader")
-        ground = None
-    for sig in (signal.SIGTERM, signal.SIGINT) if ground else ():
+    for sig in (signal.SIGTERM, signal.SIGINT):
         for args, head in ((["--multi"], "v\n"), (["--printlatestmodel"], "")):
             name = "%s %s" % (sig.name, args)
             running, rc, out, err = killed_run([binary, "-n", "0"] + args, ground, sig, "", 1.0)
@@ -92,11 +69,7 @@ def main():
                 check(len(atoms) == len(set(atoms)) and all(1 <= int(a) <= 40 for a in atoms),
                       "%s: not an answer set: %r" % (name, m.group(1)))
 
-    if failures:
-        print("%d failures" % len(failures))
-        return 1
-    print("ok")
-    return 0
+    return failures.report("test_signals")
 
 
 if __name__ == "__main__":

@@ -107,7 +107,7 @@ TEST(Assumptions, AgreeWithUnitsAndGiveSoundCores)
             ++incoherent;
             ASSERT_NE(solver.getUnsatCore(), nullptr);
             expectSoundCore(f, coreLiterals(solver), asInts);
-            if(solver.getUnsatCore()->size() == 0) EXPECT_FALSE(satisfiable(f, {}));
+            if(solver.getUnsatCore()->size() == 0) { EXPECT_FALSE(satisfiable(f, {})); }
         }
         // The engine is left without assumption marks.
         for(unsigned v = 1; v <= n; ++v) EXPECT_FALSE(solver.isAssumption(v));

@@ -14,6 +14,7 @@
 #include "Satelite.h"
 #include "Solver.h"
 #include "heuristic/MinisatHeuristic.h"
+#include "util/Options.h"
 
 namespace
 {
@@ -203,6 +204,17 @@ TEST(Satelite, FrozenOrDisabledMeansNoElimination)
         EXPECT_EQ(solver.numberOfClauses(), 1u);
         EXPECT_EQ(partnerPairs(solver), (std::set<std::pair<int, int> >{{-1, 2}, {-1, 3}}));
     }
+}
+
+TEST(Satelite, ZeroMaximumCostStopsElimination)
+{
+    const unsigned saved = dorv::Options::maxCost;
+    dorv::Options::maxCost = 0;
+    Solver solver;
+    ASSERT_TRUE(load(solver, 3, gate));
+    EXPECT_EQ(checkModelsAfterPreprocessing(solver, 3, gate, "max cost 0"), 0u);
+    dorv::Options::maxCost = saved;
+    EXPECT_EQ(solver.numberOfClauses(), 1u);
 }
 
 TEST(Satelite, ImpliedLiteralsFalsifyingAClauseFixTheVariable)

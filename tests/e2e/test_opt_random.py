@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Differential test of optimization over random WCNF formulas and random
+programs with #minimize statements (fixed seeds): the optimum agrees with
+clasp (with a brute-force optimum for weights beyond clasp's range), every
+printed cost is the cost of the model printed before it, costs never get
+worse, lower bounds never exceed the optimum, and the verdicts and exit codes
+are those of a proven optimum."""
+import random
+import sys
+
+import dorvtest as t
+
+# Option sets cycled through the cases; the algorithm words that have no
+# algorithm of their own yet run the default one.
+OPTION_SETS = [
+    [], ["--disable-stratification"], ["--enable-disjcores"], ["--minimize-unsatcore"],
+    ["--compute-firstmodel"], ["--enable-disjcores", "--minimize-unsatcore"],
+    ["--weakconstraints-algorithm=oll"], ["--weakconstraints-algorithm=pmres"],
+]
+
+
+def random_wcnf(rng, kind):
+    n = rng.randint(2, 11)
+    def clause(k):
+        return [v if rng.random() < 0.5 else -v for v in rng.sample(range(1, n + 1), min(k, n))]
+    hard = [clause(rng.randint(1, 3)) for _ in range(rng.randint(0, 2 * n))]
+    if kind == "unit":
+        weight = lambda: 1
+    elif kind == "small":
+        weight = lambda: rng.randint(1, 12)
+    elif kind == "int32":
+        weight = lambda: rng.randint(1, 2 ** 27)
+    else:  # beyond clasp's range: checked against a brute-force optimum
+        weight = lambda: rng.randint(2 ** 40, 2 ** 56)
+    soft = [(weight(), clause(rng.randint(1, 2))) for _ in range(rng.randint(1, 2 * n))]
+    return n, hard, soft
+
+
+def check_wcnf(f, dorv, rng, case, options):
+    kind = ("unit", "small", "int32", "huge")[case % 4]
+    n, hard, soft = random_wcnf(rng, kind)
+    text = t.write_wcnf(n, hard, soft)
+    expected = t.brute_force_wcnf(n, hard, soft) if kind == "huge" else t.clasp_optimum(text)
+    if isinstance(expected, list):
+        expected = expected[0] if expected else 0  # [] when nothing is left to optimize
+    code, out, _ = t.run([dorv] + options, text)
+    models, bounds, verdict = t.parse_dimacs_optimization(out)
+    name = "wcnf case %d (%s, %s)" % (case, kind, " ".join(options))
+    if expected is None:
+        f.check(verdict == "UNSATISFIABLE" and code == 20 and not models,
+                "%s: expected UNSATISFIABLE/20, got %s/%d" % (name, verdict, code))
+        return
+    f.check(verdict == "OPTIMUM FOUND" and code == 10,
+            "%s: expected OPTIMUM FOUND/10, got %s/%d" % (name, verdict, code))
+    f.check(bool(models) and models[-1][1] == expected,
+            "%s: optimum %s, expected %d\n%s" % (name, models[-1][1] if models else None, expected, text))
+    previous = None
+    for model, cost in models:
+        f.check(sorted(abs(l) for l in model) == list(range(1, n + 1)), "%s: v line %s" % (name, model))
+        f.check(all(any(l in model for l in c) for c in hard), "%s: model breaks a hard clause" % name)
+        # A relaxation variable may be false while its soft clause holds, so
+        # the o line bounds the cost of the printed assignment from above.
+        f.check(cost is not None and cost >= t.wcnf_cost(model, soft), "%s: o %s after a model of cost %d"
+                % (name, cost, t.wcnf_cost(model, soft)))
+        f.check(previous is None or cost is None or cost < previous, "%s: cost %s after %s" % (name, cost, previous))
+        previous = cost
+    f.check(all(b <= expected for b in bounds), "%s: lower bounds %s above %d" % (name, bounds, expected))
+
+
+def main():
+    args = t.parse_args(__doc__)
+    dorv = t.binary(args.bin_dir)
+    f = t.Failures()
+    rng = random.Random(8080)
+    wcnf_cases = 60 if t.quick() else 320
+    for case in range(wcnf_cases):
+        check_wcnf(f, dorv, rng, case, OPTION_SETS[case % len(OPTION_SETS)])
+    sys.exit(f.report("test_opt_random"))
+
+
+if __name__ == "__main__":
+    main()

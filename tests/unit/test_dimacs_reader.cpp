@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Solver.h"
+#include "input/Dimacs.h"
+#include "util/Istream.h"
+#include "util/VariableNames.h"
+
+namespace {
+
+// A fresh engine (the name table restarts with it) with the text read into it.
+struct Read
+{
+    explicit Read(const std::string& text)
+    {
+        VariableNames::variables.clear();
+        solver.reset(new Solver());
+        dimacs.reset(new Dimacs(*solver));
+        std::istringstream stream(text);
+        Istream in(stream);
+        dimacs->parse(in);
+    }
+    unsigned variables() const { return solver->numberOfVariables() - 1; }
+    OptimizationLiteralData& soft(unsigned i) { return solver->getOptimizationLiteral(0, i); }
+
+    std::unique_ptr<Solver> solver;
+    std::unique_ptr<Dimacs> dimacs;
+};
+
+TEST(DimacsReader, CnfCreatesPrintableVariablesAsTheyAppear)
+{
+    Read r("p cnf 5 2\n1 -2 0\n2 4 0\n");
+    EXPECT_FALSE(r.dimacs->isMaxsat());
+    EXPECT_EQ(4u, r.variables());  // the header's 5 is only compared
+    for (Var v = 1; v <= 4; ++v)
+        EXPECT_TRUE(VariableNames::hasToBePrinted(v)) << v;
+    EXPECT_EQ(2u, r.solver->numberOfClauses());
+    EXPECT_FALSE(r.solver->isOptimizationProblem());
+}
+
+TEST(DimacsReader, CnfCleaningWhileReading)
+{
+    // 1 is a fact; (1 v 2) is satisfied; (-1 v 2 v 3 v 3) shortens to (2 v 3);
+    // (2 v -2) is a tautology.
+    Read r("p cnf 3 4\n1 0\n1 2 0\n-1 2 3 3 0\n2 -2 0\n");
+    EXPECT_TRUE(r.solver->isTrue(Literal::newPositive(1)));
+    ASSERT_EQ(1u, r.solver->numberOfClauses());
+    Clause* c = r.solver->getClause(0);
+    ASSERT_EQ(2u, c->size());
+    EXPECT_EQ(Literal::newPositive(2), (*c)[0]);
+    EXPECT_EQ(Literal::newPositive(3), (*c)[1]);
+    EXPECT_FALSE(r.solver->conflictDetected());
+}
+
+TEST(DimacsReader, Contradictions)
+{
+    const char* cases[] = {"p cnf 1 2\n1 0\n-1 0\n", "p cnf 2 1\n0\n", "p cnf 2 3\n-1 0\n-2 0\n1 2 0\n"};
+    for (const char* text : cases) {
+        Read r(text);
+        EXPECT_TRUE(r.solver->conflictDetected()) << text;
+    }
+}
+
+TEST(DimacsReader, WcnfSoftClausesBecomeOptimizationLiteralsOfLevelZero)
+{
+    Read r("p wcnf 3 4 10\n10 1 2 0\n12 -1 0\n3 -2 3 0\n5 2 -2 0\n");
+    EXPECT_TRUE(r.dimacs->isMaxsat());
+    EXPECT_EQ(10u, r.dimacs->getMaxWeight());
+    ASSERT_EQ(1u, r.solver->numberOfLevels());
+    // Two relaxation variables for the soft clauses of weight 12 and 3; the
+    // tautology of weight 5 costs nothing and gets none.
+    ASSERT_EQ(5u, r.variables());
+    ASSERT_EQ(2u, r.solver->numberOfOptimizationLiterals(0));
+    EXPECT_EQ(12u, r.soft(0).weight);
+    EXPECT_EQ(3u, r.soft(1).weight);
+    EXPECT_EQ(Literal::newNegative(4), r.soft(0).lit);
+    EXPECT_EQ(Literal::newNegative(5), r.soft(1).lit);
+    EXPECT_EQ(0u, r.soft(0).level);
+    EXPECT_FALSE(r.soft(0).aux);
+    EXPECT_TRUE(r.solver->isWeighted(0));
+    for (Var v = 4; v <= 5; ++v) {
+        EXPECT_TRUE(VariableNames::isHidden(v)) << v;
+        EXPECT_TRUE(r.solver->isFrozen(v)) << v;
+    }
+    for (Var v = 1; v <= 3; ++v)
+        EXPECT_TRUE(VariableNames::hasToBePrinted(v)) << v;
+    // (1 v 2) hard, (-1 v ~r4) and (-2 v 3 v ~r5) soft.
+    EXPECT_EQ(3u, r.solver->numberOfClauses());
+}
+
+TEST(DimacsReader, WcnfEmptyAndFalsifiedSoftClausesAreConstantCosts)
+{
+    // The empty soft clause of weight 4 and the soft clause of weight 3 whose
+    // only literal is false at level 0 both fix their relaxation literal.
+    Read r("p wcnf 2 4 100\n100 -1 0\n4 0\n3 1 0\n7 2 0\n");
+    EXPECT_FALSE(r.solver->conflictDetected());
+    ASSERT_EQ(3u, r.solver->numberOfOptimizationLiterals(0));
+    EXPECT_TRUE(r.solver->isTrue(r.soft(0).lit));
+    EXPECT_EQ(4u, r.soft(0).weight);
+    EXPECT_TRUE(r.solver->isTrue(r.soft(1).lit));
+    EXPECT_EQ(3u, r.soft(1).weight);
+    EXPECT_TRUE(r.solver->isUndefined(r.soft(2).lit));
+    r.solver->simplifyOptimizationLiterals(0);
+    EXPECT_EQ(7u, r.solver->getPrecomputedCost(0));
+}
+
+TEST(DimacsReader, WcnfHeaderWithoutTopWeightIsReadAsCnf)
+{
+    // The weights are then literals: (5 v 1 v 2), (3 v -1).
+    Read r("p wcnf 3 2\n5 1 2 0\n3 -1 0\n");
+    EXPECT_FALSE(r.dimacs->isMaxsat());
+    EXPECT_FALSE(r.solver->isOptimizationProblem());
+    EXPECT_EQ(5u, r.variables());
+    EXPECT_EQ(2u, r.solver->numberOfClauses());
+}
+
+void readText(const char* text) { Read r(text); }
+
+TEST(DimacsReaderDeathTest, WcnfVariablesAboveTheHeader)
+{
+    // Soft and hard clauses alike: a WCNF declares its variables.
+    EXPECT_EXIT(readText("p wcnf 2 1 10\n3 3 0\n"), testing::ExitedWithCode(100),
+                "Error during parsing: Wrong number of variables\\.");
+    EXPECT_EXIT(readText("p wcnf 2 2 10\n3 1 0\n10 1 3 0\n"), testing::ExitedWithCode(100),
+                "Error during parsing: Wrong number of variables\\.");
+}
+
+TEST(DimacsReaderDeathTest, WcnfMalformedClauses)
+{
+    EXPECT_EXIT(readText("p wcnf 2 1 10\nx 1 0\n"), testing::ExitedWithCode(100),
+                "Error during parsing: Unexpected symbol\\.");
+    EXPECT_EXIT(readText("p wcnf 2 1 10\n-3 1 0\n"), testing::ExitedWithCode(100),
+                "Error during parsing: Unexpected symbol\\.");
+    EXPECT_EXIT(readText("p wcnf 2 2 10\n10 1 0\n4"), testing::ExitedWithCode(100),
+                "Error during parsing: Unexpected end of input inside a clause");
+    EXPECT_EXIT(readText("p wcnf 2 2 10\n10 1 0\n10 2"), testing::ExitedWithCode(100),
+                "Error during parsing: Unexpected end of input inside a clause");
+}
+
+}
