@@ -258,6 +258,12 @@ bool GringoNumericFormat::rewriteIntoNormalRules(WeightConstraintRule* rule)
 // head :- lit, counter (either may be absent), read like a basic rule.
 void GringoNumericFormat::addRewrittenRule(Var head, int lit, Var counter)
 {
+    // A true atom becomes a true body atom only once it has been propagated
+    // through the records (otherwise its propagation would take it for a
+    // fact's); earlier rules of the network may just have made one true.
+    propagate();
+    if(solver.conflictDetected())
+        return;
     NormalRule* rule = new NormalRule(head);
     bool firing = true;
     auto addPositive = [&](Var atom) {
