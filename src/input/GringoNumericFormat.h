@@ -15,6 +15,7 @@
 class Aggregate;
 class Clause;
 class Istream;
+class Component;
 class PostPropagator;
 class Solver;
 
@@ -158,7 +159,11 @@ private:
 
     // ---- completion and components ----------------------------------------
     void computeSCCs();
+    // Stable-model checks of the cyclic components (GringoNumericFormatComponents.cpp).
     void computeGusStructures();
+    bool isHeadCycleFree(const Component* component) const;
+    void processRecursivePositiveCrule(Clause* crule);
+    void processRecursiveNegativeCrule(Clause* crule);
     void createCrule(Literal head, unsigned varToSkip, NormalRule* rule);
     void addDependencies(Literal head, const NormalRule* rule);
     void computeCompletion();
