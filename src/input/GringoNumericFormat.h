@@ -58,7 +58,7 @@ public:
     static const unsigned SIMPLIFICATIONS_THRESHOLD = 1000000;
     // Most counter atoms that rewriting weight constraints on positive
     // cycles into normal rules may create.
-    static const unsigned MAX_REWRITTEN_COUNTER_ATOMS = 250000;
+    static const unsigned MAX_REWRITTEN_COUNTER_ATOMS = 100000;
 
     // Read access for tests.
     unsigned numberOfNormalRules() const { return normalRules.size(); }
