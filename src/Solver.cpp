@@ -6,7 +6,6 @@
 #include "DependencyGraph.h"
 #include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
-
 #include "outputBuilders/OutputBuilder.h"
 #include "util/Options.h"
 
@@ -36,6 +35,7 @@ Solver::~Solver()
 {
     clauses.clearAndDelete();
     learnedClauses.clearAndDelete();
+    deleteComponents();
     for(unsigned i = 0; i < aggregates.size(); ++i) delete aggregates[i];
     delete outputBuilder;
     delete satelite;
@@ -272,6 +272,9 @@ void Solver::unitPropagation(Var v)
     unsigned j = 0;
     unsigned i = 0;
     for(; i < n; ++i) {
+        // Watch lists are walked in order: fetch the next clauses early.
+        if(i + 2 < n) __builtin_prefetch(wl[i + 2]);
+        if(i + 1 < n) __builtin_prefetch(wl[i + 1]->literals.vector);
         Clause* c = wl[i];
         Literal* lits = c->literals.vector;
         if(lits[0] == falseLit) { lits[0] = lits[1]; lits[1] = falseLit; }
@@ -369,12 +372,8 @@ void Solver::addGUSData(GUSData* data) { gusDataVector.push_back(data); }
 
 void Solver::addHCComponent(HCComponent* component) { hcComponents.push_back(component); }
 
-void Solver::createCyclicComponents() {}
-
-HCComponent* Solver::createHCComponent(unsigned) { return nullptr; }
-
 // The positive dependency graph lives until the reader has built the
-// cyclic components; the components come with the stable-model checks.
+// cyclic components.
 void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to) { dependencyGraph->addEdge(from, to); }
 
 void Solver::computeStrongConnectedComponents() { dependencyGraph->computeStrongConnectedComponents(); }
@@ -391,6 +390,7 @@ bool Solver::tight() const
 unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
+    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(variables.hasNextVariableToPropagate()) {
@@ -459,10 +459,7 @@ unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
 
 int Solver::postPropagatorFixpoint()
 {
-    if(afterConflictPropagator != nullptr) {
-        // Re-running a model checker after a conflict comes with the checkers.
-        afterConflictPropagator = nullptr;
-    }
+    scheduleAfterConflictPropagator();
     while(!postPropagators.empty()) {
         PostPropagator* top = postPropagators.back();
         Clause* c = top->getClauseToPropagate(learning);
@@ -599,6 +596,7 @@ void Solver::unroll(unsigned level)
         }
         fromLevelToPropagators.pop_back();
     }
+    resetHCComponents();
 }
 
 void Solver::unrollVariable(Var v)
@@ -684,6 +682,7 @@ void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause)
     }
     getDataStructure((*c)[0]).variableWatchedLists.add(c);
     getDataStructure((*c)[1]).variableWatchedLists.add(c);
+    passLearnedClauseToChecker(c);
     learnedClauses.push_back(c);
 }
 
@@ -969,6 +968,7 @@ void Solver::initFrom(const Solver& generatorSolver)
 void Solver::printProgram() const
 {
     for(unsigned i = 0; i < clauses.size(); ++i) std::cout << *clauses[i] << std::endl;
+    for(unsigned i = 0; i < aggregates.size(); ++i) std::cout << *aggregates[i] << std::endl;
 }
 
 void Solver::setOutputBuilder(OutputBuilder* b)

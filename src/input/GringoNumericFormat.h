@@ -14,6 +14,7 @@
 
 class Clause;
 class Istream;
+class Component;
 class PostPropagator;
 class Solver;
 
@@ -141,7 +142,11 @@ private:
 
     // ---- completion and components ----------------------------------------
     void computeSCCs();
+    // Stable-model checks of the cyclic components (GringoNumericFormatComponents.cpp).
     void computeGusStructures();
+    bool isHeadCycleFree(const Component* component) const;
+    void processRecursivePositiveCrule(Clause* crule);
+    void processRecursiveNegativeCrule(Clause* crule);
     void createCrule(Literal head, unsigned varToSkip, NormalRule* rule);
     void addDependencies(Literal head, const NormalRule* rule);
     void computeCompletion();

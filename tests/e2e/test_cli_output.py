@@ -114,6 +114,24 @@ def main():
         check(test(out), "%s: stdout %r" % (name, out))
         check(err == "", "%s: stderr %r" % (name, err))
 
+    # Weak constraints: exit code 30 with every builder once the optimum is
+    # proven; the multi builder prints lower bounds as it goes and the
+    # optimum at the end.
+    weak = ground("{a;b;c}. :- not a, not b. #minimize{1,a:a; 2,b:b; 1@2,c:c}.\n#show a/0. #show b/0.\n")
+    ending = "COST 0@2 1@1\nOPTIMUM\n"
+    weak_cases = [
+        ([], lambda out: out.startswith(BANNER + "\n{a}\n") and out.endswith("{a}\n" + ending)),
+        (["--silent"], lambda out: out.startswith("{a}\n") and out.endswith("{a}\n" + ending)),
+        (["--competition-output"], lambda out: out.endswith("ANSWER\na. \n" + ending)),
+        (["--third-competition-output"], lambda out: out.endswith("ANSWER SET FOUND\na. \n" + ending)),
+        (["--multi"], lambda out: re.fullmatch(r"(?:l \d+\n)*v\nANSWER\na\. \n" + re.escape(ending), out)),
+        (["--printlatestmodel"], lambda out: out == "ANSWER\na. \n" + ending),
+        (["-n", "1"], lambda out: out.endswith("{a}\n" + ending)),  # -n does not limit optimization
+    ]
+    for args, test in weak_cases:
+        rc, out, err = run(binary, args, weak)
+        check(rc == 30 and err == "" and test(out), "weak constraints %s: %d %r %r" % (args, rc, out, err))
+
     # --printprogram prints what the engine holds and no verdict, even for a
     # contradictory program; --printdimacs on it prints only the verdict.
     rc, out, err = run(binary, ["--printprogram"], ground("a. :- a.\n"))

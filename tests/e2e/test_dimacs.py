@@ -167,6 +167,9 @@ def printers(binary, quick):
     check((rc, out, err) == (0, BANNER, ""), "printprogram contradiction: %d %r %r" % (rc, out, err))
     rc, out, err = run(binary, ["--printdimacs"], "p cnf 1 2\n1 0\n-1 0\n")
     check((rc, out, err) == (20, BANNER + "s UNSATISFIABLE\n", ""), "printdimacs contradiction: %d %r" % (rc, out))
+    # Printing the formula comes before a query.
+    rc, out, err = run(binary, ["--printdimacs", "--query-algorithm"], text)
+    check(rc == 0 and err == "" and out.startswith(BANNER + "p cnf "), "printdimacs with a query: %d %r" % (rc, out))
     # --printprogram wins over --printdimacs.
     rc, out, err = run(binary, ["--printdimacs", "--printprogram"], text)
     check(rc == 0 and out.startswith(BANNER + "[ 1 | ~1 ]\n"), "both printers: %d %r" % (rc, out))
