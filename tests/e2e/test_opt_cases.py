@@ -42,6 +42,26 @@ PROGRAMS = {
         #minimize { 4,f : f; 1,a : a; 1,b : b; 7,h : h }.
         #minimize { 3@2,g : g; 1@2,a : a }.
     """,
+    "positive loops": """
+        { e(1..6) }.
+        r(1).
+        r(Y) :- r(X), e(X), Y = X + 1, Y <= 6.
+        r(X) :- r(Y), e(X), Y = X + 1.
+        p(X) :- r(X), X > 3.
+        p(X) :- p(Y), Y = X + 1, X > 1.
+        :- not r(6).
+        #minimize { 1,X : e(X) }.
+        #minimize { 1@2,X : p(X), X < 3 }.
+    """,
+    "disjunction with a head cycle": """
+        a | b | c.
+        a :- b.
+        b :- a.
+        { d }.
+        c :- d.
+        #minimize { 2,a : a; 1,c : c; 1,d : d }.
+        #minimize { 1@2,b : not b }.
+    """,
     "incoherent": """
         {a; b}.
         :- a.

@@ -67,17 +67,17 @@ def check_wcnf(f, dorv, rng, case, options):
     f.check(all(b <= expected for b in bounds), "%s: lower bounds %s above %d" % (name, bounds, expected))
 
 
-def random_program(rng):
-    """A tight program with choices, rules, constraints and 1 to 3
-    priority levels. Returns (text, list of (priority, weight, atom,
-    positive))."""
+def random_program(rng, tight=True):
+    """A program with choices, rules, constraints and 1 to 3 priority
+    levels; unless tight, rules may build positive loops. Returns (text,
+    list of (priority, weight, atom, positive))."""
     n = rng.randint(3, 8)
     atoms = ["a%d" % i for i in range(1, n + 1)]
     free = rng.randint(2, n)
     lines = ["{ %s }." % "; ".join(atoms[:free])]
     for i in range(free, n):  # derived atoms, from atoms before them only
         for _ in range(rng.randint(1, 2)):
-            body = ["a%d" % rng.randint(1, i)] if rng.random() < 0.8 else []
+            body = ["a%d" % rng.randint(1, i if tight else n)] if rng.random() < 0.8 else []
             body += ["not a%d" % rng.randint(1, n) for _ in range(rng.randint(0, 1))]
             lines.append("%s :- %s." % (atoms[i], ", ".join(body)) if body else "%s." % atoms[i])
     for _ in range(rng.randint(0, n // 2 + 1)):
@@ -104,7 +104,7 @@ def program_cost(answer_set, elements):
 
 
 def check_program(f, dorv, rng, case, options):
-    text, elements = random_program(rng)
+    text, elements = random_program(rng, tight=case % 3 != 2)
     g = t.ground(text)
     expected = t.clasp_optimum(g)
     answer_sets = set(t.clasp_all_answer_sets(g))
