@@ -355,3 +355,12 @@ def parse_dimacs_optimization(stdout):
             verdict = line[2:]
         last_was_model = False
     return [tuple(m) for m in models], bounds, verdict
+
+
+def clasp_all_answer_sets(ground_text, timeout=120):
+    """Every answer set of a ground program, weak constraints ignored."""
+    _, out = clasp(["-n", "0", "--opt-mode=ignore"], ground_text, timeout)
+    models, verdict = parse_clasp_answer_sets(out)
+    if verdict not in ("SATISFIABLE", "UNSATISFIABLE"):
+        raise RuntimeError("clasp gave no verdict: " + out)
+    return models
