@@ -10,25 +10,12 @@ import os
 import dorvtest
 
 
-def recursion_checked(bin_dir):
-    """Whether this build checks positive cycles (the unfounded-set checks):
-    without them a program with a positive cycle cannot be answered right."""
-    text = dorvtest.ground("{c}. a :- b. b :- a. a :- c.\n")
-    models, incoherent, r = dorvtest.dorv_answer_sets(bin_dir, text)
-    return r.returncode == 0 and dorvtest.compare_answer_sets(models, incoherent, dorvtest.clasp_answer_sets(text)) is None
-
-
 def check_corpus(bin_dir, results):
     here = os.path.dirname(os.path.abspath(__file__))
     files = sorted(glob.glob(os.path.join(here, "weight", "*.lp")) + glob.glob(os.path.join(here, "weight", "*.sm")))
     nosimp = dorvtest.nosimp_binary(bin_dir)
-    recursion = recursion_checked(bin_dir)
-    if not recursion:
-        print("positive cycles are not checked by this build: the recursive programs are skipped")
     for path in files:
         name = os.path.basename(path)
-        if name.startswith("recursive") and not recursion:
-            continue
         text = dorvtest.ground(files=[path]) if path.endswith(".lp") else open(path).read()
         expected = dorvtest.clasp_answer_sets(text)
         dorvtest.check_answer_sets(results, bin_dir, text, expected, name, ("dorv-script", nosimp))

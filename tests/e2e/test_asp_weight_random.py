@@ -7,7 +7,6 @@ by dorv-script and by the driver that switches the engine's simplifications
 off before reading."""
 import dorvtest
 import gen_weight_programs
-from test_asp_weight import recursion_checked
 
 
 def main():
@@ -17,9 +16,6 @@ def main():
     counts = {("smodels", False): 500, ("asp", False): 200, ("smodels", True): 300, ("asp", True): 120}
     if quick:
         counts = {key: n // 8 for key, n in counts.items()}
-    if not recursion_checked(bin_dir):
-        print("positive cycles are not checked by this build: the recursive programs are skipped")
-        counts = {key: n for key, n in counts.items() if not key[1]}
     nosimp = dorvtest.nosimp_binary(bin_dir)
     for (kind, recursive), n in counts.items():
         for seed in range(n):
