@@ -1,5 +1,7 @@
 #include "Learning.h"
 #include "Clause.h"
+#include "Component.h"
+#include "HCComponent.h"
 #include "Solver.h"
 
 Learning::Learning(Solver& s) : solver(s), decisionLevel(0), learnedClause(nullptr), pendingVisitedVariables(0),
@@ -318,16 +320,59 @@ void Learning::onNavigatingLiteralForUnfoundedSetLearning(Literal lit)
     learnedClause->addLiteral(lit);
 }
 
-Clause* Learning::learnClausesFromUnfoundedSet(Vector<Var>&)
+Clause* Learning::learnClausesFromUnfoundedSet(Vector<Var>& unfoundedSet)
 {
-    // Loop formulas come with the unfounded-set checker.
-    return nullptr;
+    clearDataStructures();
+    learnedClause = newLearnedClause();
+    decisionLevel = solver.getCurrentDecisionLevel();
+    for(unsigned i = 0; i < unfoundedSet.size(); ++i)
+        solver.getComponent(unfoundedSet[i])->onLearningForUnfounded(unfoundedSet[i], *this);
+    Clause* c = learnedClause;
+    if(c->size() >= 2) {
+        simplifyLearnedClause(c);
+        if(c->size() >= 2) c->swapLiterals(0, maxPosition);
+    }
+    return c;
 }
 
-Clause* Learning::learnClausesFromDisjunctiveUnfoundedSet(Vector<Var>&)
+Clause* Learning::learnClausesFromDisjunctiveUnfoundedSet(Vector<Var>& unfoundedSet)
 {
-    // Loop formulas come with the model checker.
-    return nullptr;
+    clearDataStructures();
+    learnedClause = newLearnedClause();
+    decisionLevel = solver.getCurrentDecisionLevel();
+    // The member that the clause makes false: the one assigned at the lowest
+    // level, an unassigned one only when no member is assigned.
+    Var lowest = 0;
+    unsigned lowestKey = 4294967295u;
+    for(unsigned i = 0; i < unfoundedSet.size(); ++i) {
+        Var u = unfoundedSet[i];
+        if(!solver.getHCComponent(u)->computeReasonForUnfoundedAtom(u, *this)) {
+            delete learnedClause;
+            learnedClause = nullptr;
+            return nullptr;
+        }
+        unsigned key = solver.isUndefined(u) ? 4294967295u : solver.getDecisionLevel(u);
+        if(lowest == 0 || key < lowestKey) {
+            lowest = u;
+            lowestKey = key;
+        }
+    }
+    if(lowest != 0 && !(!solver.isUndefined(lowest) && solver.getDecisionLevel(lowest) == 0)) {
+        Literal lit(lowest, NEGATIVE);
+        if(isVisited(lowest) && !learnedClause->contains(lit)) {
+            delete learnedClause;
+            learnedClause = nullptr;
+            return nullptr;
+        }
+        onNavigatingLiteralForUnfoundedSetLearning(lit);
+    }
+    Clause* c = learnedClause;
+    if(c->size() >= 2) {
+        simplifyLearnedClause(c);
+        if(c->size() >= 2) sortClause(c);
+    }
+    if(solver.glucoseHeuristic_) c->setLbd(computeLBD(*c));
+    return c;
 }
 
 void Learning::sortClause(Clause* clause) const

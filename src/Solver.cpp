@@ -35,6 +35,7 @@ Solver::~Solver()
 {
     clauses.clearAndDelete();
     learnedClauses.clearAndDelete();
+    deleteComponents();
     for(unsigned i = 0; i < aggregates.size(); ++i) delete aggregates[i];
     delete outputBuilder;
     delete satelite;
@@ -371,12 +372,8 @@ void Solver::addGUSData(GUSData* data) { gusDataVector.push_back(data); }
 
 void Solver::addHCComponent(HCComponent* component) { hcComponents.push_back(component); }
 
-void Solver::createCyclicComponents() {}
-
-HCComponent* Solver::createHCComponent(unsigned) { return nullptr; }
-
 // The positive dependency graph lives until the reader has built the
-// cyclic components; the components come with the stable-model checks.
+// cyclic components.
 void Solver::addEdgeInDependencyGraph(unsigned from, unsigned to) { dependencyGraph->addEdge(from, to); }
 
 void Solver::computeStrongConnectedComponents() { dependencyGraph->computeStrongConnectedComponents(); }
@@ -393,6 +390,7 @@ bool Solver::tight() const
 unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
+    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(variables.hasNextVariableToPropagate()) {
@@ -461,10 +459,7 @@ unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
 
 int Solver::postPropagatorFixpoint()
 {
-    if(afterConflictPropagator != nullptr) {
-        // Re-running a model checker after a conflict comes with the checkers.
-        afterConflictPropagator = nullptr;
-    }
+    scheduleAfterConflictPropagator();
     while(!postPropagators.empty()) {
         PostPropagator* top = postPropagators.back();
         Clause* c = top->getClauseToPropagate(learning);
@@ -601,6 +596,7 @@ void Solver::unroll(unsigned level)
         }
         fromLevelToPropagators.pop_back();
     }
+    resetHCComponents();
 }
 
 void Solver::unrollVariable(Var v)
@@ -686,6 +682,7 @@ void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause)
     }
     getDataStructure((*c)[0]).variableWatchedLists.add(c);
     getDataStructure((*c)[1]).variableWatchedLists.add(c);
+    passLearnedClauseToChecker(c);
     learnedClauses.push_back(c);
 }
 

@@ -161,6 +161,13 @@ public:
     void createCyclicComponents();
     HCComponent* createHCComponent(unsigned numberOfInputAtoms);
     void addEdgeInDependencyGraph(unsigned from, unsigned to);
+    // Stable-model checks (SolverComponents.cpp).
+    void deleteComponents();
+    void resetHCComponents();
+    void schedulePendingComponentChecks();
+    void scheduleAfterConflictPropagator();
+    void removeComponentsHandedToModelCheckers();
+    void passLearnedClauseToChecker(Clause* c);
     void computeStrongConnectedComponents();
     bool tight() const;
 

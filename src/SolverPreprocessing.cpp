@@ -207,6 +207,7 @@ bool Solver::preprocessing()
         ++i;
     }
 
+    removeComponentsHandedToModelCheckers();
     callSimplifications_ = false;
     assignedVariablesAtLevelZero = numberOfAssignedLiterals();
     deletionCounters.learnedSizeAdjustConfl = deletionCounters.learnedSizeAdjustStartConfl;

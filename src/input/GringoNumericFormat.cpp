@@ -177,6 +177,7 @@ void GringoNumericFormat::readTrailingSections(Istream& input)
 
 bool GringoNumericFormat::closeReading()
 {
+    settleWeightConstraints();
     propagate();
     solver.onFinishedParsing();
     if(!solver.conflictDetected())
@@ -1046,10 +1047,3 @@ Clause* GringoNumericFormat::normalRuleToClause(const NormalRule* rule)
     return clause;
 }
 
-void GringoNumericFormat::computeGusStructures()
-{
-    // The stable-model checks of cyclic components are built by the
-    // component layer; until it exists a non-tight program is refused
-    // rather than answered wrongly.
-    ErrorMessage::errorGeneric("Programs with positive recursion are not supported yet.");
-}

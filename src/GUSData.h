@@ -1,0 +1,60 @@
+#ifndef DORV_GUSDATA_H
+#define DORV_GUSDATA_H
+
+#include <vector>
+#include "Literal.h"
+#include "stl/Vector.h"
+
+class Clause;
+
+// Support record of one engine variable, shared by every cyclic component.
+// The lists indexed by a sign refer to the literal (this variable, sign).
+class GUSData
+{
+public:
+    GUSData() : numberOfSupporting(0), sourcePointer(Literal::null), aux(0), founded(1), inQueue(0), inUnfoundedSet(0),
+        sourcePointerExternal(0), propagated(0) {}
+    ~GUSData();
+    GUSData(const GUSData&) = delete;
+    GUSData& operator=(const GUSData&) = delete;
+
+    // Supports of a non-aux atom: literals whose truth supports it.  The
+    // internal ones are positive literals of members of the same component
+    // whose own support counts; the external ones hold by their truth alone.
+    std::vector<Literal> externalLiterals;
+    std::vector<Literal> internalLiterals;
+
+    // Atoms whose source pointer is the literal (this variable, sign), for
+    // which it is external, respectively internal to their component.
+    Vector<unsigned> supportedByThisExternalRule[2];
+    Vector<unsigned> supportedByThisInternalRule[2];
+
+    // Aux members whose founding waits on this variable (index 0 only).
+    std::vector<unsigned> auxVariablesSupportedByThis[2];
+    // Non-aux atoms that have this variable as an internal support (index 0 only).
+    std::vector<unsigned> possiblySupportedByThis[2];
+
+    // The rules defining this atom in a component with a head cycle, with
+    // the reader's role flags on their literals; owned.
+    std::vector<Clause*> definingRulesForNonHCFAtom;
+
+    // For an aux member: the conditions of its one rule, each as the literal
+    // that is true when the rule supports it.
+    std::vector<Literal> literals;
+    // For an aux member: how many of its body atoms inside the component are
+    // currently unfounded.
+    unsigned numberOfSupporting;
+    // The current support of a non-aux atom; kept when the support is lost.
+    Literal sourcePointer;
+
+    unsigned aux : 1;
+    unsigned founded : 1;
+    unsigned inQueue : 1;
+    unsigned inUnfoundedSet : 1;
+    // The source pointer is one of the external supports.
+    unsigned sourcePointerExternal : 1;
+    // The loss of support has been passed on during the present stay in the queue.
+    unsigned propagated : 27;
+};
+
+#endif

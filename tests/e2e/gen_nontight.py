@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""Random non-tight and disjunctive ground programs for the differential tests
+of the stable-model checks.
+
+`smodels_program(seed)` writes the numeric ground format directly.  Positive
+bodies may use any atom, so positive loops (and, with disjunctive heads, head
+cycles) are frequent; every program also gets a few explicit loops.  Some
+atoms stay unnamed (hidden).  Deterministic for a seed.
+
+Run as a script to print one program: gen_nontight.py SEED
+"""
+import random
+import sys
+
+
+def _rule(kind, heads, neg, pos):
+    body = f"{len(neg) + len(pos)} {len(neg)}" + "".join(f" {a}" for a in neg + pos)
+    if kind == 1:
+        return f"1 {heads[0]} {body}"
+    return f"{kind} {len(heads)}" + "".join(f" {h}" for h in heads) + f" {body}"
+
+
+def _atoms(rng, n_atoms, k, exclude=()):
+    pool = [a for a in range(2, n_atoms + 1) if a not in exclude]
+    return rng.sample(pool, min(k, len(pool)))
+
+
+def smodels_program(seed):
+    rng = random.Random(seed)
+    n_atoms = rng.randint(3, 9)
+    disjunctive = rng.random() < 0.6
+    lines = []
+
+    def body(exclude):
+        neg = _atoms(rng, n_atoms, rng.choice([0, 0, 1, 1, 2]))
+        pos = _atoms(rng, n_atoms, rng.choice([0, 1, 1, 2, 2]), exclude)
+        return neg, pos
+
+    # A few free atoms, so that most programs have several answer sets.
+    for a in _atoms(rng, n_atoms, rng.randint(1, 3)):
+        lines.append(_rule(3, [a], [], []))
+
+    # Explicit loops: a chain a1 <- a2 <- ... <- ak <- a1, each rule with an
+    # optional extra body literal, plus a way into the loop from outside.
+    for _ in range(rng.randint(1, 3)):
+        loop = _atoms(rng, n_atoms, rng.randint(2, 3))
+        if len(loop) < 2:
+            continue
+        for i, h in enumerate(loop):
+            neg, pos = [], [loop[(i + 1) % len(loop)]]
+            if rng.random() < 0.3:
+                neg.append(rng.randint(2, n_atoms))
+            lines.append(_rule(1, [h], neg, pos))
+        if rng.random() < 0.85:
+            h = rng.choice(loop)
+            neg, pos = body([h])
+            if rng.random() < 0.7:
+                lines.append(_rule(3, [h], neg, pos))
+            else:
+                lines.append(_rule(1, [h], neg, pos))
+
+    for _ in range(rng.randint(1, 2 * n_atoms)):
+        r = rng.random()
+        if r < 0.06:  # fact
+            lines.append(f"1 {rng.randint(2, n_atoms)} 0 0")
+        elif r < 0.34:  # basic rule
+            h = rng.randint(2, n_atoms)
+            neg, pos = body([h])
+            lines.append(_rule(1, [h], neg, pos))
+        elif r < 0.60:  # choice rule
+            heads = _atoms(rng, n_atoms, rng.randint(1, 3))
+            neg, pos = body(heads)
+            lines.append(_rule(3, heads, neg, pos))
+        elif r < 0.80 and disjunctive:  # disjunctive rule
+            heads = _atoms(rng, n_atoms, rng.randint(2, 3))
+            neg, pos = body(heads)
+            lines.append(_rule(8, heads, neg, pos))
+        elif r < 0.85:  # constraint
+            neg, pos = body([])
+            while len(neg) + len(pos) < 2:
+                pos.append(rng.randint(2, n_atoms))
+            lines.append(_rule(1, [1], neg, pos))
+        else:  # disjunctive head cycle: h1 | h2 <- B, h1 <- h2, h2 <- h1
+            heads = _atoms(rng, n_atoms, 2)
+            if len(heads) < 2 or not disjunctive:
+                continue
+            neg, pos = body(heads)
+            lines.append(_rule(8, heads, neg, pos))
+            lines.append(_rule(1, [heads[0]], [], [heads[1]]))
+            if rng.random() < 0.7:
+                lines.append(_rule(1, [heads[1]], [], [heads[0]]))
+    rng.shuffle(lines)
+
+    out = lines + ["0"]
+    for a in range(2, n_atoms + 1):
+        if rng.random() < 0.9:
+            out.append(f"{a} a{a}")
+    out += ["0", "B+", "0", "B-", "1", "0", "1", ""]
+    return "\n".join(out)
+
+
+if __name__ == "__main__":
+    sys.stdout.write(smodels_program(int(sys.argv[1])))
