@@ -169,7 +169,7 @@ def check_banner(domain, script, program):
         check(rc == 100 and out == "" and err.startswith("Error during parsing: "),
               "malformed input %r: exit %d, stdout %r, stderr %r" % (text[:20], rc, out, err))
         rc, out, err = dorvtest.run([script], text)
-        check(rc == 100 and out.startswith("DORV 2.0 [script: PYTHON]") or out.startswith("c DORV 2.0 ["),
+        check(rc == 100 and (out.startswith("DORV 2.0 [script: PYTHON]\n") or out.startswith("c DORV 2.0 [")),
               "dorv-script on malformed input %r: stdout %r" % (text[:20], out))
 
 
