@@ -224,6 +224,22 @@ def compare_answer_sets(dorv_models, dorv_incoherent, clasp_models):
             f"not in clasp: {extra[:3]}; missing: {missing[:3]}")
 
 
+def check_answer_sets(results, bin_dir, text, expected, name, programs=("dorv-script",)):
+    """Solves a ground text with each program (a name in bin_dir or a path)
+    and checks a clean exit and the answer sets against `expected` (clasp's)."""
+    for program in programs:
+        models, incoherent, r = dorv_answer_sets(bin_dir, text, program=program)
+        diff = compare_answer_sets(models, incoherent, expected)
+        if r.returncode != 0 or r.stderr:
+            diff = f"exit {r.returncode}, stderr {r.stderr!r}"
+        results.check(diff is None, f"{name} ({os.path.basename(program)}): {diff}")
+
+
+def nosimp_binary(bin_dir):
+    """The test driver that switches the engine's simplifications off."""
+    return os.path.abspath(os.path.join(bin_dir, "dorv-nosimp"))
+
+
 class Tally:
     """Counts checks and prints the closing "N passed, N failed" line."""
 
