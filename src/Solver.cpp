@@ -10,6 +10,7 @@
 #include "util/Options.h"
 
 std::vector<Clause*> Solver::learnedFromAllSolvers;
+HeuristicStrategy* (*Solver::defaultHeuristicBuilder)(Solver&) = nullptr;
 
 Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conflictClause(nullptr), learning(*this),
     choiceHeuristic(nullptr), restart(nullptr), outputBuilder(nullptr), satelite(nullptr), dependencyGraph(nullptr),
@@ -24,7 +25,7 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     variableDataStructures.push_back(nullptr);
     variableDataStructures.push_back(nullptr);
     fromLevelToPropagators.push_back(0);
-    choiceHeuristic = new MinisatHeuristic(*this);
+    choiceHeuristic = defaultHeuristicBuilder != nullptr ? defaultHeuristicBuilder(*this) : new MinisatHeuristic(*this);
     // The facade may install another schedule; the engine always has one.
     restart = new Restart(100, true);
     satelite = new Satelite(*this);
@@ -390,7 +391,6 @@ bool Solver::tight() const
 unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
-    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(variables.hasNextVariableToPropagate()) {
@@ -419,6 +419,7 @@ unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
+    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(true) {
@@ -711,7 +712,10 @@ bool Solver::restartIfNecessary()
 bool Solver::doRestartOfSearch()
 {
     glucoseData.lbdQueue.fastClear();
-    if(!doRestart()) return false;
+    restartOfSearch_ = true;
+    bool consistent = doRestart();
+    restartOfSearch_ = false;
+    if(!consistent) return false;
     simplifyOnRestart();
     return true;
 }

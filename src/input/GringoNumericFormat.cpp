@@ -126,6 +126,8 @@ void GringoNumericFormat::parse(Istream& input)
     if(!closeReading())
         return;
     translate();
+    if(solver.lateHeuristicEvents())
+        solver.onFinishedParsing();
 }
 
 bool GringoNumericFormat::readRuleSection(Istream& input)
@@ -179,7 +181,8 @@ bool GringoNumericFormat::closeReading()
 {
     settleWeightConstraints();
     propagate();
-    solver.onFinishedParsing();
+    if(!solver.lateHeuristicEvents())
+        solver.onFinishedParsing();
     if(!solver.conflictDetected())
         simplify();
     bodiesDictionary.clear();
