@@ -451,14 +451,14 @@ def dorv_query(bin_dir, text, algorithm, extra=(), program="dorv-script"):
     return QueryOutput(r.stdout), r
 
 
-def check_query(results, bin_dir, text, expected, name, extra=()):
+def check_query(results, bin_dir, text, expected, name, extra=(), program="dorv-script"):
     """Checks both query algorithms on a ground text against `expected`
     (frozenset of names, None for no answer set): clean exit, the answers
     printed once each, "INCOHERENT" alone when there is no answer set."""
     for algorithm in QUERY_ALGORITHMS:
-        out, r = dorv_query(bin_dir, text, algorithm, extra)
+        out, r = dorv_query(bin_dir, text, algorithm, extra, program)
         got = out.consequences()
         ok = r.returncode == 0 and not r.stderr and got == expected
-        results.check(ok, "%s %s: exit %d, stderr %r, got %s, expected %s" % (
-            name, algorithm, r.returncode, r.stderr, sorted(got) if isinstance(got, frozenset) else got,
+        results.check(ok, "%s (%s) %s: exit %d, stderr %r, got %s, expected %s" % (
+            name, program, algorithm, r.returncode, r.stderr, sorted(got) if isinstance(got, frozenset) else got,
             sorted(expected) if expected is not None else None))

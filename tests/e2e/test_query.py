@@ -54,6 +54,8 @@ def known_programs(results, bin_dir):
         dorvtest.check_query(results, bin_dir, text, expected, name)
         # -n and the enumeration settings play no part in a query.
         dorvtest.check_query(results, bin_dir, text, expected, name + " with -n 0", ("-n", "0"))
+        # The domain solver shares the query.
+        dorvtest.check_query(results, bin_dir, text, expected, name, program="dorv-domain")
 
 
 def one_answer_set(results, bin_dir):
