@@ -186,12 +186,15 @@ def first_model(f, dorv):
 
 def main():
     args = t.parse_args(__doc__)
-    dorv = t.binary(args.bin_dir)
     f = t.Failures()
-    formulas(f, dorv)
-    first_model(f, dorv)
-    programs(f, dorv)
-    three_level_costs_line(f, dorv)
+    # Both programs share the optimization; dorv-domain tells its heuristic
+    # of an answer set only after printing it.
+    for program in ("dorv-script", "dorv-domain"):
+        dorv = t.binary(args.bin_dir, program)
+        formulas(f, dorv)
+        first_model(f, dorv)
+        programs(f, dorv)
+        three_level_costs_line(f, dorv)
     sys.exit(f.report("test_opt_cases"))
 
 

@@ -9,7 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include <sstream>
+
 #include "CnfTestUtil.h"
+#include "input/GringoNumericFormat.h"
+#include "util/Istream.h"
+#include "util/VariableNames.h"
 #include "heuristic/domain/CombinedHeuristic.h"
 #include "heuristic/domain/HeuristicBinding.h"
 #include "heuristic/domain/HeuristicSelection.h"
@@ -578,4 +583,101 @@ TEST(HeuristicBinding, SearchReportsEveryConflictAndRestart)
         ++checked;
     }
     EXPECT_GT(checked, 0u);
+}
+
+namespace {
+
+// Hands back the unit clause {3} the first time literal 1 becomes false.
+class UnitOnce : public PostPropagator
+{
+public:
+    bool onLiteralFalse(Literal) override { return true; }
+    Clause* getClauseToPropagate(Learning&) override
+    {
+        if(given) return nullptr;
+        given = true;
+        Clause* c = new Clause(1);
+        c->addLiteral(lit(3));
+        return c;
+    }
+    void reset() override {}
+    bool given = false;
+};
+
+}
+
+TEST(HeuristicBinding, RestartForcedByAPostPropagatorIsNoConflict)
+{
+    UnitOnce unit;
+    Solver solver;
+    domain::MinisatHeuristic* h = new domain::MinisatHeuristic(solver);
+    domain::installHeuristic(solver, h);
+    solver.turnOffSimplifications();
+    ASSERT_TRUE(loadCnf(solver, 3, Cnf{{1, 2, 3}}));
+    solver.addPostPropagator(lit(1), &unit);
+    std::vector<Literal> none;
+    ASSERT_EQ(COHERENT, solver.solvePropagators(none));
+    EXPECT_TRUE(unit.given);
+    EXPECT_EQ(1u, solver.getNumberOfRestarts());
+    EXPECT_EQ(0u, solver.getDecisionLevel(Var(3)));
+    EXPECT_EQ(0u, h->conflicts);
+}
+
+namespace {
+
+// Notes the number of variables and the name of atom 2 when parsing ends.
+class ParsingObserver : public ScriptedHeuristic
+{
+public:
+    explicit ParsingObserver(Solver& s) : ScriptedHeuristic(s, nullptr, "observer") {}
+    void onFinishedParsing() override
+    {
+        ++calls;
+        variables = solver.numberOfVariables();
+        name = VariableNames::getName(2);
+    }
+    unsigned calls = 0, variables = 0;
+    std::string name;
+};
+
+// a :- b, c.  a :- not b, not c.  {b; c}.  The completion of a adds one
+// variable per rule body.
+const char* const PROGRAM = "1 2 2 0 3 4\n1 2 2 2 3 4\n3 2 3 4 0 0\n0\n2 a\n3 b\n4 c\n0\nB+\n0\nB-\n1\n0\n1\n";
+
+}
+
+TEST(HeuristicBinding, LateEventsAnnounceTheEndOfParsingAfterTheCompletion)
+{
+    for(bool late : {false, true}) {
+        Solver solver;
+        ParsingObserver* h = new ParsingObserver(solver);
+        domain::installHeuristic(solver, h);
+        solver.setLateHeuristicEvents(late);
+        {
+            GringoNumericFormat reader(solver);
+            std::istringstream in(PROGRAM);
+            Istream input(in);
+            reader.parse(input);
+        }
+        EXPECT_EQ(1u, h->calls) << late;
+        EXPECT_EQ("a", h->name) << late;
+        if(late)
+            EXPECT_EQ(solver.numberOfVariables(), h->variables);
+        else
+            EXPECT_LT(h->variables, solver.numberOfVariables());
+    }
+}
+
+TEST(HeuristicBinding, NoEndOfParsingForAProgramFoundIncoherentWhileReading)
+{
+    Solver solver;
+    ParsingObserver* h = new ParsingObserver(solver);
+    domain::installHeuristic(solver, h);
+    solver.setLateHeuristicEvents(true);
+    GringoNumericFormat reader(solver);
+    // a.  :- a.
+    std::istringstream in("1 2 0 0\n1 1 1 0 2\n0\n2 a\n0\nB+\n0\nB-\n1\n0\n1\n");
+    Istream input(in);
+    reader.parse(input);
+    EXPECT_EQ(0u, h->calls);
 }
