@@ -550,7 +550,10 @@ unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions)
     }
     if(choice == Literal::null) {
         choice = choiceHeuristic->makeAChoice();
-        if(choice == Literal::null) return INCOHERENT;
+        if(choice == Literal::null) {
+            heuristicGaveUp_ = true;
+            return INCOHERENT;
+        }
         // A heuristic must decide an unassigned literal; one that does not
         // ends the search without a verdict.
         if(!isUndefined(choice)) return INTERRUPTED;
