@@ -205,6 +205,20 @@ TEST(BinPackingHeuristic, APlacementFixedAtLevelZeroIsSteppedOver)
     EXPECT_EQ(0u, t.solver.getCurrentDecisionLevel());
 }
 
+TEST(BinPackingHeuristic, BacktrackingKeepsTheAssumptionLevels)
+{
+    // a's placement is the assumption of level 1; backtracking over it must
+    // not unroll that level.
+    Table<BinPackingHeuristic> t(binPacking(10, 2, {{"a", 6}, {"b", 5}}, {"b1", "b2"}));
+    t.decide("vertex_bin(a,b1)");
+    t.solver.numberOfAssumptions = 1;
+    t.decide(Literal(t.var("vertex_bin(b,b2)"), NEGATIVE));
+    EXPECT_EQ("", t.next());
+    EXPECT_EQ(1u, t.solver.getCurrentDecisionLevel());
+    EXPECT_TRUE(t.solver.isTrue(t.var("vertex_bin(a,b1)")));
+    t.solver.numberOfAssumptions = 0;
+}
+
 // ---------------------------------------------------------------------------
 // Graph colouring
 // ---------------------------------------------------------------------------
@@ -388,15 +402,21 @@ Graph path()
 
 TEST(CCPHeuristic, ColourThenFirstBinThenTheNeighbours)
 {
-    Table<CCPHeuristic> t(path().names(), false, false);
+    Graph g = path();
+    g.sizes = {3, 1, 2};
+    Table<CCPHeuristic> t(g.names(), false, false);
     ASSERT_TRUE(t.heuristic.isInputCorrect());
     EXPECT_EQ("vertex_color(u,1)", t.decideNext());
     EXPECT_EQ("vertex_bin(u,1)", t.decideNext());
     t.imply(t.pos("bin(1,1,u)"));
-    // u is placed: its neighbour v comes next, in the same colour.
+    // u is placed: its neighbour v comes next, in the same colour, and fills
+    // bin 1 of colour 1 exactly (3 + 1 of 4).
     EXPECT_EQ("vertex_color(v,1)", t.decideNext());
-    // bin 1 of colour 1 holds u (3 of 4): v (2) goes to bin 2.
-    EXPECT_EQ("vertex_bin(v,2)", t.decideNext());
+    EXPECT_EQ("vertex_bin(v,1)", t.decideNext());
+    t.imply(t.pos("bin(1,1,v)"));
+    // Then v's neighbour w, for which only bin 2 has room.
+    EXPECT_EQ("vertex_color(w,1)", t.decideNext());
+    EXPECT_EQ("vertex_bin(w,2)", t.decideNext());
 }
 
 TEST(CCPHeuristic, AVertexOfAnotherColourLeavesTheQueueAndTheNextColourTakesIt)

@@ -196,9 +196,11 @@ Literal BinPackingHeuristic::makeAChoiceProtected()
             if(taken) continue;
         }
 
-        // The item fits nowhere: take back the placement of the one before.
-        // A placement that holds at level 0 cannot be taken back, so the
-        // search steps over it to the item before.
+        // The item fits nowhere: take back the placement of the one before,
+        // one decision level at a time.  Unrolling stops at level 0 and at
+        // the levels of the assumptions, which must stay: a placement that
+        // holds there cannot be taken back, so the search steps over it to
+        // the item before.
         while(true) {
             if(a == 0) {
                 coherent = false;
@@ -209,7 +211,7 @@ Literal BinPackingHeuristic::makeAChoiceProtected()
             const Item& previous = *items[a];
             if(previous.itemToBins.empty()) continue;
             Var v = chosenVariable(previous);
-            while(solver.isAssigned(v) && solver.getCurrentDecisionLevel() > 0)
+            while(solver.isAssigned(v) && solver.getCurrentDecisionLevel() > solver.numberOfAssumptions)
                 solver.unroll(solver.getCurrentDecisionLevel() - 1);
             if(!solver.isTrue(v)) break;
         }
