@@ -391,7 +391,6 @@ bool Solver::tight() const
 unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
-    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(variables.hasNextVariableToPropagate()) {
@@ -420,6 +419,7 @@ unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
+    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(true) {

@@ -335,17 +335,15 @@ def brute_force_wcnf(variables, hard, soft):
 
 
 def parse_dimacs_optimization(stdout):
-    """DIMACS output of a WCNF run. Returns (list of (model, cost of the o
-    line after it)), lower bounds, final s verdict)."""
+    """DIMACS output of a WCNF run. Returns (list of (model, cost of the
+    first o line after it)), lower bounds, final s verdict); an o line that
+    follows no new model is a lower bound."""
     models, bounds, verdict = [], [], None
-    last_was_model = False
     for line in stdout.splitlines():
         if line.startswith("v"):
             models.append([[int(x) for x in line.split()[1:]], None])
-            last_was_model = True
-            continue
-        if line.startswith("o "):
-            if last_was_model:
+        elif line.startswith("o "):
+            if models and models[-1][1] is None:
                 models[-1][1] = int(line.split()[1])
             else:
                 bounds.append(int(line.split()[1]))
@@ -353,7 +351,6 @@ def parse_dimacs_optimization(stdout):
             bounds.append(int(line.split()[3]))
         elif line.startswith("s "):
             verdict = line[2:]
-        last_was_model = False
     return [tuple(m) for m in models], bounds, verdict
 
 
