@@ -379,6 +379,8 @@ private:
     bool doRestartOfSearch();
     void deleteLearnedClause(Clause* c);
     void detachClause(Clause* c);
+    // Watches a clause of three or more literals and stores it as an input clause.
+    void attachInputClause(Clause* c);
     void removeFromOccurrences(Clause* c, Literal except);
     void removeFromClauses(Clause* c);
     void pushPostPropagator(PostPropagator* p);
