@@ -65,10 +65,16 @@ unsigned OllBB::bb()
     {
         ++numberOfModels;
         uint64_t cost = solver.computeCostOfModel(level_);
+        uint64_t best = ub_;
         foundAnswerSet(cost);
         if(ub_ == lb_ || ub_ == 0 || solver.getCurrentDecisionLevel() == 0 ||
            !strategyModelGuided->updateOptimizationAggregate(cost))
             return OPTIMUM_FOUND;
+        // Nothing assumes the guard of the bound aggregate, so the search
+        // may find models of the same cost again and again; under a budget
+        // of restarts, which such searches need not use up, the phase would
+        // never end.  A model that does not improve ends the phase.
+        if(!(cost < best)) return INTERRUPTED;
         result = solver.solve(assumptions);
     }
     return result == INTERRUPTED ? INTERRUPTED : INCOHERENT;
