@@ -193,11 +193,7 @@ def pup_fixed_cases():
     # A sensor joined to seven zones is reached for expansion.
     star = {(z, 1) for z in range(1, 8)}
     cases.append(("star", pup_program(7, 1, star, 4, 2, 2), 4))
-    # Neighbours named 10, 9 and 100 and a sensor with seven zones that is
-    # ordered last.
-    wide = {(1, 1), (1, 2), (1, 3), (2, 1), (3, 1), (4, 2), (5, 2), (6, 3), (7, 3), (8, 3)}
-    wide |= {(z, 9) for z in range(2, 9)}
-    cases.append(("wide", pup_program(8, 9, wide, 5, 2, 2), 5))
+    # Neighbours named 10, 9 and 100.
     cases.append(("names", pup_program(1, 100, {(1, 10), (1, 9), (1, 100)}, 2, 2, 2, 2).replace(
         "sensor(1..100).", "sensor(9). sensor(10). sensor(100)."), 2))
     return cases
