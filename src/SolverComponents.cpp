@@ -58,6 +58,13 @@ void Solver::schedulePendingComponentChecks()
 
 void Solver::scheduleAfterConflictPropagator()
 {
+    for(unsigned i = 0; i < checksToReschedule.size(); ++i)
+    {
+        HCComponent* h = checksToReschedule[i];
+        h->onRescheduled();
+        if(h->getHasToTestModel() && !h->inserted) pushPostPropagator(h);
+    }
+    checksToReschedule.clear();
     if(afterConflictPropagator == nullptr) return;
     if(partialChecks)
     {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Tight planning instances (HanoiTower, RicochetRobots, Sokoban) solved by
-dorv and clasp side by side under the same time limit.
+"""Planning instances solved by dorv and clasp side by side under the same
+time limit: the tight HanoiTower, RicochetRobots and Sokoban, and the
+non-tight Labyrinth, whose positive loops need the unfounded-set checks.
 
 Each instance is grounded once with `gringo -o smodels` (cached in the work
 folder), then solved by `dorv-script` and by `clasp` (first answer set).  The
@@ -26,6 +27,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_BENCH = os.path.normpath(os.path.join(HERE, "..", "..", "..", "shared", "bench", "asp-planning"))
 TIGHT = ["HanoiTower", "RicochetRobots", "Sokoban"]
+NON_TIGHT = ["Labyrinth"]
 
 
 def ground(instance, encoding, out):
@@ -123,7 +125,7 @@ def main():
     parser.add_argument("--work-dir", default="/tmp/dorv-bench-asp")
     parser.add_argument("--limit", type=float, default=20.0)
     parser.add_argument("--jobs", type=int, default=3)
-    parser.add_argument("--problems", default=",".join(TIGHT))
+    parser.add_argument("--problems", default=",".join(TIGHT + NON_TIGHT))
     parser.add_argument("--translate", action="store_true",
                         help="turn weight rules into normal rules with clasp first")
     args = parser.parse_args()

@@ -62,6 +62,14 @@ PROGRAMS = {
         #minimize { 2,a : a; 1,c : c; 1,d : d }.
         #minimize { 1@2,b : not b }.
     """,
+    "weight constraints": """
+        {x(1..5)}.
+        :- 3 { x(1); x(2); x(3); x(4) }.
+        ok :- 4 #sum { 3,1 : x(1); 2,2 : x(2); 2,5 : x(5); 1,3 : x(3) }.
+        :- not ok.
+        #minimize { 2,X : not x(X), X = 1..5 ; 1,y : x(5) }.
+        #minimize { 1@2,X : x(X), X < 3 }.
+    """,
     "incoherent": """
         {a; b}.
         :- a.
@@ -77,8 +85,7 @@ PROGRAMS = {
         y :- x(1), x(2).
         z :- not x(3).
         :- y, z.
-        :- x(4), x(5).
-        :- x(1), x(4).
+        :- 2 { x(4); x(5); x(1) }.
         #minimize { 2,X : not x(X), X = 1..5 ; 3,y : y ; 1,z : z }.
     """,
 }
@@ -179,12 +186,15 @@ def first_model(f, dorv):
 
 def main():
     args = t.parse_args(__doc__)
-    dorv = t.binary(args.bin_dir)
     f = t.Failures()
-    formulas(f, dorv)
-    first_model(f, dorv)
-    programs(f, dorv)
-    three_level_costs_line(f, dorv)
+    # Both programs share the optimization; dorv-domain tells its heuristic
+    # of an answer set only after printing it.
+    for program in ("dorv-script", "dorv-domain"):
+        dorv = t.binary(args.bin_dir, program)
+        formulas(f, dorv)
+        first_model(f, dorv)
+        programs(f, dorv)
+        three_level_costs_line(f, dorv)
     sys.exit(f.report("test_opt_cases"))
 
 

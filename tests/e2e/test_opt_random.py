@@ -6,6 +6,7 @@ printed cost is the cost of the model printed before it, costs never get
 worse, lower bounds never exceed the optimum, and the verdicts and exit codes
 are those of a proven optimum."""
 import random
+import subprocess
 import sys
 
 import dorvtest as t
@@ -84,6 +85,14 @@ def random_program(rng, tight=True):
         a, b = rng.sample(atoms, 2)
         lines.append(":- %s%s, %s%s." % ("" if rng.random() < 0.5 else "not ", a,
                                          "" if rng.random() < 0.5 else "not ", b))
+    if rng.random() < 0.3:
+        chosen = rng.sample(atoms, rng.randint(2, n))
+        lines.append(":- %d { %s }." % (rng.randint(1, len(chosen)), "; ".join(chosen)))
+    if rng.random() < 0.3:
+        chosen = rng.sample(atoms[:free], rng.randint(1, free))
+        lines.append("w :- %d #sum { %s }." % (rng.randint(1, 6), "; ".join(
+            "%d,%s : %s" % (rng.randint(1, 4), a, a) for a in chosen)))
+        lines.append(":- not w." if rng.random() < 0.5 else ":- w, %s." % rng.choice(atoms))
     priorities = sorted(rng.sample(range(1, 6), rng.randint(1, 3)))
     weighted = rng.random() < 0.6
     elements = []
@@ -105,10 +114,18 @@ def program_cost(answer_set, elements):
 
 def check_program(f, dorv, rng, case, options):
     text, elements = random_program(rng, tight=case % 3 != 2)
-    g = t.ground(text)
-    expected = t.clasp_optimum(g)
-    answer_sets = set(t.clasp_all_answer_sets(g))
     name = "program case %d (%s)" % (case, " ".join(options))
+    g = t.ground(text)
+    answer_sets = set(t.clasp_all_answer_sets(g))
+    # The optimum over every answer set, and clasp's, which must agree
+    # (clasp 3.3.5 may not finish when a level repeats a literal).
+    expected = min((program_cost(m, elements) for m in answer_sets), default=None)
+    try:
+        theirs = t.clasp_optimum(g, timeout=10)
+        f.check(theirs == expected or (theirs == [] and not any(expected)),
+                "%s: clasp's optimum %s, over all answer sets %s\n%s" % (name, theirs, expected, text))
+    except subprocess.TimeoutExpired:
+        pass
     code, out, _ = t.run([dorv] + options, g)
     runs, optimum, incoherent = t.parse_dorv_optimization(out)
     if expected is None:
@@ -116,10 +133,8 @@ def check_program(f, dorv, rng, case, options):
         return
     f.check(optimum and not incoherent and code == 30,
             "%s: expected OPTIMUM and exit 30, got rc %d\n%s%s" % (name, code, text, out))
-    if expected == []:
-        expected = [0] * len(runs[-1][1]) if runs and runs[-1][1] else [0]
     f.check(bool(runs) and runs[-1][1] == expected,
-            "%s: optimum %s, clasp %s\n%s%s" % (name, runs[-1][1] if runs else None, expected, text, out))
+            "%s: optimum %s, expected %s\n%s%s" % (name, runs[-1][1] if runs else None, expected, text, out))
     previous = None
     for answer_set, costs in runs:
         f.check(answer_set in answer_sets, "%s: %s is no answer set\n%s" % (name, answer_set, text))
