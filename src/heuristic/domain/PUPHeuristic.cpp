@@ -73,12 +73,8 @@ void PUPHeuristic::onFinishedParsing()
         uint64_t capacity = static_cast<uint64_t>(units.size()) * maxElements;
         if (capacity < zones.size() || capacity < sensors.size())
             coherent = false;
-        else {
-            // The search state is still the initial one and the solver is at
-            // level 0 without a conflict, so only the order is built: the
-            // checks queued for the first search must stay queued.
-            coherent = createOrder();
-        }
+        else
+            coherent = resetHeuristic(true);
     }
     else
         inputCorrect = false;
