@@ -198,6 +198,8 @@ private:
     // The first unit atom of the node that is still undefined.
     bool getOpenPu(Node* node, Choice& choice);
     void searchAndAddAssignment(Node* node, unsigned nodeIndex, const Choice& choice);
+    // Records the true unit atom `atom` of the node and marks its unit used.
+    void takeOver(Node* node, unsigned nodeIndex, size_t atom);
     bool chooseUnit(Node* node, unsigned nodeIndex, bool& first, Choice& choice);
     unsigned leadingTrueEntries() const;
     // Steps 1 to 4 of a backjump: the nogood over the leading true entries.

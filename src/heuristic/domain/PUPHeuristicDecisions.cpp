@@ -130,6 +130,15 @@ bool PUPHeuristic::getOpenPu(Node* node, Choice& choice)
     return false;
 }
 
+void PUPHeuristic::takeOver(Node* node, unsigned nodeIndex, size_t atom)
+{
+    Choice found;
+    found.variable = node->unitAssignments[atom]->variable;
+    found.unit = node->candidateUnits[atom];
+    searchAndAddAssignment(node, nodeIndex, found);
+    found.unit->used = true;
+}
+
 unsigned PUPHeuristic::leadingTrueEntries() const
 {
     unsigned n = 0;
@@ -298,15 +307,9 @@ Literal PUPHeuristic::makeAChoiceProtected()
         const unsigned nodeIndex = position;
         Node* node = order[position++];
         if (node->alreadyAssigned) {
-            for (size_t i = 0; i < node->unitAssignments.size(); ++i) {
-                if (!solver.isTrue(node->unitAssignments[i]->variable))
-                    continue;
-                Choice found;
-                found.variable = node->unitAssignments[i]->variable;
-                found.unit = node->candidateUnits[i];
-                searchAndAddAssignment(node, nodeIndex, found);
-                found.unit->used = true;
-            }
+            for (size_t i = 0; i < node->unitAssignments.size(); ++i)
+                if (solver.isTrue(node->unitAssignments[i]->variable))
+                    takeOver(node, nodeIndex, i);
             first = true;
             step = position < order.size() ? NODE : ORDER_END_TEST;
             continue;
@@ -314,17 +317,13 @@ Literal PUPHeuristic::makeAChoiceProtected()
 
         bool placed = false;
         for (size_t i = 0; i < node->unitAssignments.size() && !placed; ++i) {
-            if (!solver.isTrue(node->unitAssignments[i]->variable))
-                continue;
-            Choice found;
-            found.variable = node->unitAssignments[i]->variable;
-            found.unit = node->candidateUnits[i];
-            searchAndAddAssignment(node, nodeIndex, found);
-            found.unit->used = true;
-            first = true;
-            placed = true;
+            if (solver.isTrue(node->unitAssignments[i]->variable)) {
+                takeOver(node, nodeIndex, i);
+                placed = true;
+            }
         }
         if (placed) {
+            first = true;
             step = ORDER_END_TEST;
             continue;
         }
@@ -405,6 +404,8 @@ bool PUPHeuristic::checkPartialAssignment()
         for (const PartnerUnitConnection& connection : partnerUnitConnections) {
             if (partners >= 2)
                 break;
+            // Only partners in the placement close it: a partner unit that
+            // holds no placed node may still take further partners.
             if (connection.first == &unit && connection.second != nullptr && connection.second->used
                 && solver.isTrue(connection.variable))
                 ++partners;
