@@ -4,6 +4,7 @@ Hamiltonian cycles, disjunctions with and without head cycles, saturation.
 Each program is grounded by gringo and solved by dorv-script with every
 model-checker option; the answer sets must be clasp's (`clasp -n 0`), as sets."""
 import dorvtest
+import gen_nontight
 
 # Options under which every program is solved.
 OPTION_SETS = [
@@ -114,8 +115,11 @@ for name, graph in GRAPHS.items():
 def main():
     bin_dir = dorvtest.bin_dir_from_args()
     results = dorvtest.Tally("non-tight and disjunctive programs")
-    option_sets = OPTION_SETS[:3] if dorvtest.quick() else OPTION_SETS
+    quick = dorvtest.quick()
+    option_sets = [(), ("--backward-partialchecks",), ("--exchange-clauses",)] if quick else OPTION_SETS
     cases = [(name, dorvtest.ground(text)) for name, text in CASES] + RAW_CASES
+    # Big enough for restarts and for clauses learned by the checker.
+    cases.append(("2QBF in the saturation encoding", dorvtest.ground(gen_nontight.qbf_fixed(1, 10, 10, 110))))
     for name, ground in cases:
         expected = dorvtest.clasp_answer_sets(ground)
         for options in option_sets:
