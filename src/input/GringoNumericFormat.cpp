@@ -373,6 +373,11 @@ void GringoNumericFormat::readNormalRule(Istream& input, unsigned head, unsigned
         delete rule;
         return;
     }
+    addRule(rule, head, firing);
+}
+
+void GringoNumericFormat::addRule(NormalRule* rule, unsigned head, bool firing)
+{
     if(rule->isFact()) {
         delete rule;
         addFact(head);
@@ -622,15 +627,10 @@ void GringoNumericFormat::propagateTrue(unsigned var)
     for(unsigned i = 0; i < data.headOccurrences.size(); ++i)
         onTrueHeadAtom(data.headOccurrences[i], var);
 
-    for(unsigned i = 0; i < data.negWeightConstraintsOccurrences.size(); ++i)
-        updateMaxPossibleValueWeightConstraint(data.negWeightConstraintsOccurrences[i], data.positionsInNegWeightConstraints[i]);
-    data.negWeightConstraintsOccurrences.clear();
-    data.positionsInNegWeightConstraints.clear();
-
-    for(unsigned i = 0; i < data.posWeightConstraintsOccurrences.size(); ++i)
-        updateCurrentValueWeightConstraint(data.posWeightConstraintsOccurrences[i], data.positionsInPosWeightConstraints[i]);
-    data.posWeightConstraintsOccurrences.freeMemory();
-    data.positionsInPosWeightConstraints.freeMemory();
+    updateWeightConstraints(data.negWeightConstraintsOccurrences, data.positionsInNegWeightConstraints,
+                            &GringoNumericFormat::updateMaxPossibleValueWeightConstraint);
+    updateWeightConstraints(data.posWeightConstraintsOccurrences, data.positionsInPosWeightConstraints,
+                            &GringoNumericFormat::updateCurrentValueWeightConstraint);
 
     if(data.weightConstraintRule != nullptr)
         onTrueWeightConstraintHead(data.weightConstraintRule);
@@ -662,15 +662,10 @@ void GringoNumericFormat::propagateFalse(unsigned var)
     data.numberOfHeadOccurrences = 0;
     data.headOccurrences.freeMemory();
 
-    for(unsigned i = 0; i < data.negWeightConstraintsOccurrences.size(); ++i)
-        updateCurrentValueWeightConstraint(data.negWeightConstraintsOccurrences[i], data.positionsInNegWeightConstraints[i]);
-    data.negWeightConstraintsOccurrences.freeMemory();
-    data.positionsInNegWeightConstraints.freeMemory();
-
-    for(unsigned i = 0; i < data.posWeightConstraintsOccurrences.size(); ++i)
-        updateMaxPossibleValueWeightConstraint(data.posWeightConstraintsOccurrences[i], data.positionsInPosWeightConstraints[i]);
-    data.posWeightConstraintsOccurrences.freeMemory();
-    data.positionsInPosWeightConstraints.freeMemory();
+    updateWeightConstraints(data.negWeightConstraintsOccurrences, data.positionsInNegWeightConstraints,
+                            &GringoNumericFormat::updateCurrentValueWeightConstraint);
+    updateWeightConstraints(data.posWeightConstraintsOccurrences, data.positionsInPosWeightConstraints,
+                            &GringoNumericFormat::updateMaxPossibleValueWeightConstraint);
 
     if(data.weightConstraintRule != nullptr)
         weightConstraintIsFalse(data.weightConstraintRule);

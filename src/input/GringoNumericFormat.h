@@ -105,6 +105,9 @@ private:
     void readErrorNumber(Istream& input);
 
     void add(NormalRule* rule, unsigned numberOfTrueHeadAtoms);
+    // A rule read with its body simplified: a fact, or a rule added (its head
+    // also asserted when the body is already true).
+    void addRule(NormalRule* rule, unsigned head, bool firing);
     void bodyToConstraint(NormalRule* rule);
     bool addUndefinedLiteral(Clause* clause, Literal lit);
     void addExternalPropagators();
@@ -133,10 +136,16 @@ private:
     // ---- weight constraints and minimize statements ------------------------
     void add(WeightConstraintRule* rule);
     void removeSatisfiedLiterals(WeightConstraintRule* rule);
+    // Applies update to every (rule, position) pair of an atom that has been
+    // decided, then frees both lists.
+    void updateWeightConstraints(Vector<WeightConstraintRule*>& rules, Vector<unsigned>& positions,
+                                 void (GringoNumericFormat::*update)(WeightConstraintRule*, unsigned));
     void updateCurrentValueWeightConstraint(WeightConstraintRule* rule, unsigned position);
     void updateMaxPossibleValueWeightConstraint(WeightConstraintRule* rule, unsigned position);
     void weightConstraintIsTrue(WeightConstraintRule* rule);
     void weightConstraintIsFalse(WeightConstraintRule* rule);
+    // A still open weight constraint whose head is already assigned.
+    void onDecidedWeightConstraintHead(WeightConstraintRule* rule);
     void atLeastOne(WeightConstraintRule* rule);
     void onTrueWeightConstraintHead(WeightConstraintRule* rule);
     void addWeightConstraints();

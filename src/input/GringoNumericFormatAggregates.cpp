@@ -301,14 +301,7 @@ void GringoNumericFormat::addRewrittenRule(Var head, int lit, Var counter)
         }
         addPositive(counter);
     }
-    if(rule->isFact()) {
-        delete rule;
-        addFact(head);
-        return;
-    }
-    add(rule, solver.isTrue(head) ? 1 : 0);
-    if(firing)
-        solver.addClause(Literal(head, POSITIVE));
+    addRule(rule, head, firing);
 }
 
 // Drops the literals decided by now (a true one lowers the bound) and merges

@@ -140,6 +140,25 @@ void GringoNumericFormat::add(WeightConstraintRule* rule)
         solver.addClause(Literal(rule->id, NEGATIVE));
 }
 
+void GringoNumericFormat::updateWeightConstraints(Vector<WeightConstraintRule*>& rules, Vector<unsigned>& positions,
+                                                  void (GringoNumericFormat::*update)(WeightConstraintRule*, unsigned))
+{
+    for(unsigned i = 0; i < rules.size(); ++i)
+        (this->*update)(rules[i], positions[i]);
+    rules.freeMemory();
+    positions.freeMemory();
+}
+
+void GringoNumericFormat::onDecidedWeightConstraintHead(WeightConstraintRule* rule)
+{
+    if(solver.isTrue(rule->id)) {
+        if(weightConstraintsSettled)
+            weightConstraintIsTrue(rule);
+    }
+    else if(solver.isFalse(rule->id))
+        weightConstraintIsFalse(rule);
+}
+
 void GringoNumericFormat::updateCurrentValueWeightConstraint(WeightConstraintRule* rule, unsigned position)
 {
     if(rule->isReplacedByClause() || rule->isDecided())
@@ -149,12 +168,7 @@ void GringoNumericFormat::updateCurrentValueWeightConstraint(WeightConstraintRul
         solver.addClause(Literal(rule->id, POSITIVE));
         return;
     }
-    if(solver.isTrue(rule->id)) {
-        if(weightConstraintsSettled)
-            weightConstraintIsTrue(rule);
-    }
-    else if(solver.isFalse(rule->id))
-        weightConstraintIsFalse(rule);
+    onDecidedWeightConstraintHead(rule);
 }
 
 void GringoNumericFormat::updateMaxPossibleValueWeightConstraint(WeightConstraintRule* rule, unsigned position)
@@ -169,12 +183,7 @@ void GringoNumericFormat::updateMaxPossibleValueWeightConstraint(WeightConstrain
             solver.addClause(Literal(rule->id, NEGATIVE));
         return;
     }
-    if(solver.isTrue(rule->id)) {
-        if(weightConstraintsSettled)
-            weightConstraintIsTrue(rule);
-    }
-    else if(solver.isFalse(rule->id))
-        weightConstraintIsFalse(rule);
+    onDecidedWeightConstraintHead(rule);
 }
 
 void GringoNumericFormat::weightConstraintIsTrue(WeightConstraintRule* rule)
