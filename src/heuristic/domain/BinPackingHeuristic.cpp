@@ -8,7 +8,7 @@
 #include "util/VariableNames.h"
 
 BinPackingHeuristic::BinPackingHeuristic(Solver& s)
-    : Heuristic(s), current(0), nrOfBins(0), maxBinSize(0), backtracks(0), coherent(true),
+    : ProblemHeuristic(s), current(0), nrOfBins(0), maxBinSize(0), backtracks(0), coherent(true),
       backtrackRequested(false), inputCorrect(true)
 {
 }

@@ -10,7 +10,7 @@
 // item I is in bin B.  The items are placed largest first, each into the
 // first bin that still has room (first fit); an item that fits nowhere makes
 // the heuristic undo its own placements one decision level at a time.
-class BinPackingHeuristic : public Heuristic
+class BinPackingHeuristic : public ProblemHeuristic
 {
 public:
     struct Item2Bin
@@ -40,13 +40,7 @@ public:
     explicit BinPackingHeuristic(Solver& s);
     ~BinPackingHeuristic() override;
 
-    void onNewVariable(Var v) override { variables.push_back(v); }
-    void onNewVariableRuntime(Var) override {}
     void onFinishedParsing() override;
-    void onLiteralInvolvedInConflict(Literal) override {}
-    void onUnrollingVariable(Var) override {}
-    void incrementHeuristicValues(Var) override {}
-    void simplifyVariablesAtLevelZero() override {}
     void conflictOccurred() override { backtrackRequested = true; }
     unsigned int getTreshold() override { return backtracks; }
     void onFinishedSolving(bool) override;
@@ -79,7 +73,6 @@ private:
     bool coherent;
     bool backtrackRequested;
     bool inputCorrect;
-    std::vector<Var> variables;
     std::vector<Bin*> bins;
     std::vector<Item*> items;
     std::vector<Item2Bin*> itemToBins;

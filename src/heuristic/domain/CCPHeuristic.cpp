@@ -22,7 +22,7 @@ void sortByOrderValue(std::vector<CCPHeuristic::Vertex*>& list)
 }
 
 CCPHeuristic::CCPHeuristic(Solver& s, bool fromSources, bool matchingPhaseFirst)
-    : Heuristic(s), nrOfColours(0), nrOfBins(0), maxBinSize(0), inputCorrect(true), position(0), colourIndex(0),
+    : ProblemHeuristic(s), nrOfColours(0), nrOfBins(0), maxBinSize(0), inputCorrect(true), position(0), colourIndex(0),
       conflicts(0), choices(0), iterations(0), matchingDone(false), orderReady(false), orderFromSources(fromSources),
       matchingFirst(matchingPhaseFirst)
 {

@@ -18,7 +18,7 @@
 // colour and then the first bin of that colour with room for it.  The
 // heuristic only decides atoms true; when a phase has nothing left it
 // answers Literal::null and the combined heuristic around it moves on.
-class CCPHeuristic : public Heuristic
+class CCPHeuristic : public ProblemHeuristic
 {
 public:
     struct VertexColour
@@ -97,13 +97,7 @@ public:
 
     CCPHeuristic(Solver& s, bool orderFromSources, bool matchingFirst);
 
-    void onNewVariable(Var v) override { variables.push_back(v); }
-    void onNewVariableRuntime(Var) override {}
     void onFinishedParsing() override;
-    void onLiteralInvolvedInConflict(Literal) override {}
-    void onUnrollingVariable(Var) override {}
-    void incrementHeuristicValues(Var) override {}
-    void simplifyVariablesAtLevelZero() override {}
     void conflictOccurred() override;
     unsigned int getTreshold() override { return conflicts; }
     void onFinishedSolving(bool fromSolver) override;
@@ -150,7 +144,6 @@ private:
     bool orderReady;
     bool orderFromSources;
     bool matchingFirst;
-    std::vector<Var> variables;
     std::vector<Vertex> vertices;
     std::vector<Edge> edges;
     std::vector<std::vector<Bin>> bins;

@@ -8,7 +8,7 @@
 #include "util/VariableNames.h"
 
 ColouringHeuristic::ColouringHeuristic(Solver& s)
-    : Heuristic(s), currentGroup(0), nrOfColours(0), backtracks(0), backtrackRequested(false), inputCorrect(true),
+    : ProblemHeuristic(s), currentGroup(0), nrOfColours(0), backtracks(0), backtrackRequested(false), inputCorrect(true),
       coherent(true), colourOffset(0)
 {
 }

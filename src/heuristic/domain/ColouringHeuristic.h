@@ -12,7 +12,7 @@
 // first, with the colours scanned from a rotating start.  The heuristic never
 // takes a colour back itself: after a conflict it forgets the colours that
 // the engine's backjump undid.
-class ColouringHeuristic : public Heuristic
+class ColouringHeuristic : public ProblemHeuristic
 {
 public:
     struct ColourAssignment
@@ -45,13 +45,7 @@ public:
 
     explicit ColouringHeuristic(Solver& s);
 
-    void onNewVariable(Var v) override { variables.push_back(v); }
-    void onNewVariableRuntime(Var) override {}
     void onFinishedParsing() override;
-    void onLiteralInvolvedInConflict(Literal) override {}
-    void onUnrollingVariable(Var) override {}
-    void incrementHeuristicValues(Var) override {}
-    void simplifyVariablesAtLevelZero() override {}
     void conflictOccurred() override { backtrackRequested = true; }
     unsigned int getTreshold() override { return backtracks; }
     void onFinishedSolving(bool) override {}
@@ -85,7 +79,6 @@ private:
     bool coherent;
     unsigned colourOffset;
     std::vector<Link> links;
-    std::vector<Var> variables;
     std::vector<Vertex> vertices;
     std::vector<ColourAssignment> colourAssignments;
     std::vector<VertexDegree> degreeGroups;

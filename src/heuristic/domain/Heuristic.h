@@ -11,8 +11,8 @@ class Solver;
 // engine and receives a small set of events; it is told nothing when a
 // literal is assigned and reads truth values from the solver when it decides.
 //
-// Every concrete heuristic defines all the operations below (most of them as
-// empty bodies).  The engine reaches an installed heuristic through
+// Every concrete heuristic defines all the operations below (the heuristics
+// of one problem through ProblemHeuristic).  The engine reaches an installed heuristic through
 // DomainHeuristicBinding, which turns the engine's events into these.
 class Heuristic
 {
@@ -71,6 +71,25 @@ public:
 protected:
     // The heuristic's own decision: an unassigned literal or Literal::null.
     virtual Literal makeAChoiceProtected() = 0;
+};
+
+// A heuristic for the atoms of one problem: it keeps every variable it is told
+// of, to read their names once parsing has finished, and ignores the events
+// that drive activity heuristics.
+class ProblemHeuristic : public Heuristic
+{
+public:
+    explicit ProblemHeuristic(Solver& s) : Heuristic(s) {}
+
+    void onNewVariable(Var v) override { variables.push_back(v); }
+    void onNewVariableRuntime(Var) override {}
+    void onLiteralInvolvedInConflict(Literal) override {}
+    void onUnrollingVariable(Var) override {}
+    void incrementHeuristicValues(Var) override {}
+    void simplifyVariablesAtLevelZero() override {}
+
+protected:
+    std::vector<Var> variables;
 };
 
 #endif

@@ -52,7 +52,7 @@ double PUPHeuristic::secondsSince(std::chrono::system_clock::time_point start)
 }
 
 PUPHeuristic::PUPHeuristic(Solver& s, bool quickPup_, bool quickPupStar_, bool pred_, bool predStar_)
-    : Heuristic(s), orderStart(0), position(0), maxPU(2), maxElements(2), lower(2), coherent(true),
+    : ProblemHeuristic(s), orderStart(0), position(0), maxPU(2), maxElements(2), lower(2), coherent(true),
       trailConsistent(true), replaying(false), inputCorrect(true), modelFound(false), resumes(0),
       ordersCreated(0), decisions(0), orderEndsReached(0), fallbackState(0), falseSuggestions(0.0),
       trueSuggestions(0.0), quickPup(quickPup_), quickPupStar(quickPupStar_), pred(pred_), predStar(predStar_),

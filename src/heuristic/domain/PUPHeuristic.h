@@ -32,7 +32,7 @@
 //                 first, in ascending order of name, then one new unit, then
 //                 the other used units
 //   pred+predStar as pred, with a check on the partner units before each node
-class PUPHeuristic : public Heuristic
+class PUPHeuristic : public ProblemHeuristic
 {
 public:
     struct Pu;
@@ -106,13 +106,7 @@ public:
 
     PUPHeuristic(Solver& s, bool quickPup, bool quickPupStar, bool pred, bool predStar);
 
-    void onNewVariable(Var v) override { variables.push_back(v); }
-    void onNewVariableRuntime(Var) override {}
     void onFinishedParsing() override;
-    void onLiteralInvolvedInConflict(Literal) override {}
-    void onUnrollingVariable(Var) override {}
-    void incrementHeuristicValues(Var) override {}
-    void simplifyVariablesAtLevelZero() override {}
     void conflictOccurred() override { trailConsistent = false; }
     unsigned getTreshold() override { return resumes; }
     void onFinishedSolving(bool fromSolver) override;
@@ -167,7 +161,6 @@ public:
     bool predStar;
     double preprocessingTime;
     double decisionTime;
-    std::vector<Var> variables;
     std::vector<Node> zones;
     std::vector<Node> sensors;
     std::vector<Pu> units;
