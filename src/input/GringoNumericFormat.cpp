@@ -615,9 +615,7 @@ void GringoNumericFormat::propagateTrue(unsigned var)
     }
     data.posOccurrences.shrink(kept);
 
-    for(unsigned i = 0; i < data.negOccurrences.size(); ++i)
-        if(!data.negOccurrences[i]->isRemoved())
-            removeAndCheckSupport(data.negOccurrences[i]);
+    removeAndCheckSupport(data.negOccurrences);
     data.negOccurrences.freeMemory();
 
     for(unsigned i = 0; i < data.doubleNegOccurrences.size(); ++i)
@@ -642,14 +640,10 @@ void GringoNumericFormat::propagateFalse(unsigned var)
         return;
     AtomData& data = atomData[var];
 
-    for(unsigned i = 0; i < data.doubleNegOccurrences.size(); ++i)
-        if(!data.doubleNegOccurrences[i]->isRemoved())
-            removeAndCheckSupport(data.doubleNegOccurrences[i]);
+    removeAndCheckSupport(data.doubleNegOccurrences);
     data.doubleNegOccurrences.freeMemory();
 
-    for(unsigned i = 0; i < data.posOccurrences.size(); ++i)
-        if(!data.posOccurrences[i]->isRemoved())
-            removeAndCheckSupport(data.posOccurrences[i]);
+    removeAndCheckSupport(data.posOccurrences);
     data.posOccurrences.clear();
 
     for(unsigned i = 0; i < data.negOccurrences.size(); ++i)
@@ -811,6 +805,13 @@ void GringoNumericFormat::decrementSupport(unsigned var)
     --data.numberOfHeadOccurrences;
     if(data.numberOfHeadOccurrences == 0 || (data.numberOfHeadOccurrences == 1 && solver.isTrue(var)))
         atomsWithSupportInference.push_back(var);
+}
+
+void GringoNumericFormat::removeAndCheckSupport(const Vector<NormalRule*>& rules)
+{
+    for(unsigned i = 0; i < rules.size(); ++i)
+        if(!rules[i]->isRemoved())
+            removeAndCheckSupport(rules[i]);
 }
 
 void GringoNumericFormat::removeAndCheckSupport(NormalRule* rule)

@@ -125,6 +125,8 @@ private:
     void onShrinkingBody(NormalRule* rule);
     void onShrinkingHead(NormalRule* rule);
     void removeAndCheckSupport(NormalRule* rule);
+    // The same for every rule of the list not removed yet.
+    void removeAndCheckSupport(const Vector<NormalRule*>& rules);
     void onTrueHeadAtom(NormalRule* rule, unsigned var);
     bool isSupporting(const NormalRule* rule, unsigned var) const;
     void decrementSupport(unsigned var);

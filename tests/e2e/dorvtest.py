@@ -249,6 +249,17 @@ def check_answer_sets(results, bin_dir, text, expected, name, programs=("dorv-sc
         results.check(diff is None, f"{name} ({os.path.basename(program)}): {diff}")
 
 
+def dorv_diff_with_clasp(bin_dir, ground_text, expected, args=("-n", "0")):
+    """Solves a ground text with dorv-script; None when it exits cleanly with
+    clasp's answer sets `expected` (as compare_with_clasp judges them),
+    otherwise a description of the difference."""
+    models, incoherent, r = dorv_answer_sets(bin_dir, ground_text, args=args)
+    diff = compare_with_clasp(models, incoherent, expected, ground_text)
+    if r.returncode != 0 or r.stderr:
+        diff = f"exit {r.returncode}, stderr {r.stderr!r}"
+    return diff
+
+
 def nosimp_binary(bin_dir):
     """The test driver that switches the engine's simplifications off."""
     return os.path.abspath(os.path.join(bin_dir, "dorv-nosimp"))

@@ -123,10 +123,7 @@ def main():
     for name, ground in cases:
         expected = dorvtest.clasp_answer_sets(ground)
         for options in option_sets:
-            models, incoherent, r = dorvtest.dorv_answer_sets(bin_dir, ground, args=("-n", "0", *options))
-            diff = dorvtest.compare_with_clasp(models, incoherent, expected, ground)
-            if r.returncode != 0 or r.stderr:
-                diff = f"exit {r.returncode}, stderr {r.stderr!r}"
+            diff = dorvtest.dorv_diff_with_clasp(bin_dir, ground, expected, args=("-n", "0", *options))
             results.check(diff is None, f"{name} {' '.join(options)}: {diff}")
     results.finish()
 

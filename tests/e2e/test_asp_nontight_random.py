@@ -29,10 +29,7 @@ def main():
             text = dorvtest.ground(gen_nontight.qbf_program(seed))
         expected = dorvtest.clasp_answer_sets(text)
         for options in OPTION_SETS:
-            models, incoherent, r = dorvtest.dorv_answer_sets(bin_dir, text, args=("-n", "0", *options))
-            diff = dorvtest.compare_with_clasp(models, incoherent, expected, text)
-            if r.returncode != 0 or r.stderr:
-                diff = f"exit {r.returncode}, stderr {r.stderr!r}"
+            diff = dorvtest.dorv_diff_with_clasp(bin_dir, text, expected, args=("-n", "0", *options))
             results.check(diff is None, f"{kind} seed {seed} {' '.join(options)}: {diff}")
     results.finish()
 

@@ -24,12 +24,7 @@ def main():
         if text is None:
             text = dorvtest.ground(gen_programs.asp_program(seed))
         expected = dorvtest.clasp_answer_sets(text)
-        for program in ("dorv-script", nosimp):
-            models, incoherent, r = dorvtest.dorv_answer_sets(bin_dir, text, program=program)
-            diff = dorvtest.compare_answer_sets(models, incoherent, expected)
-            if r.returncode != 0 or r.stderr:
-                diff = f"exit {r.returncode}, stderr {r.stderr!r}"
-            results.check(diff is None, f"{kind} seed {seed} ({os.path.basename(program)}): {diff}")
+        dorvtest.check_answer_sets(results, bin_dir, text, expected, f"{kind} seed {seed}", ("dorv-script", nosimp))
     results.finish()
 
 
