@@ -78,8 +78,14 @@ bool ExternalPropagator::onLiteralFalse(Solver& solver, Literal falseLiteral, in
     if(output.empty()) return false;
     if(output.size() == 1 && output[0] == 0) return true;
 
-    for(unsigned i = 0; i < output.size(); ++i) checkedVariable(solver, output[i]);
-    Clause* reason = getReason(solver);
+    bool somethingNew = false;
+    for(unsigned i = 0; i < output.size(); ++i) {
+        checkedVariable(solver, output[i]);
+        if(!solver.isTrue(Literal::createLiteralFromInt(output[i]))) somethingNew = true;
+    }
+    // Going back for literals that are all true already would only repeat
+    // the work above them.
+    Clause* reason = getReason(solver, somethingNew);
     for(unsigned i = 0; i < output.size(); ++i) {
         Literal lit = Literal::createLiteralFromInt(output[i]);
         if(solver.isTrue(lit)) continue;
@@ -88,10 +94,37 @@ bool ExternalPropagator::onLiteralFalse(Solver& solver, Literal falseLiteral, in
         solver.assignLiteral(lit, reason);
     }
     clausesToDelete.push_back(reason);
+    if(solver.conflictDetected() && solver.getDecisionLevel(solver.getConflictLiteral()) < solver.getCurrentDecisionLevel())
+        explainConflictAtCurrentLevel(solver, *reason);
     return true;
 }
 
-Clause* ExternalPropagator::getReason(Solver& solver)
+void ExternalPropagator::explainConflictAtCurrentLevel(Solver& solver, const Clause& reason)
+{
+    // Conflict analysis starts from a literal of the current level: the
+    // conflict becomes that of the clause made of the inferred literal and
+    // the reason, seen from a false reason literal of the current level.
+    Vector<Literal> literals;
+    literals.push_back(solver.getConflictLiteral());
+    unsigned current = reason.size();
+    for(unsigned i = 1; i < reason.size(); ++i) {
+        literals.push_back(reason[i]);
+        if(current == reason.size() && solver.isFalse(reason[i])
+           && solver.getDecisionLevel(reason[i]) == solver.getCurrentDecisionLevel())
+            current = literals.size() - 1;
+    }
+    if(current == reason.size()) return;
+    Clause* conflict = new Clause(literals.size());
+    conflict->addLiteral(literals[current]);
+    literals[current] = literals.back();
+    literals.pop_back();
+    literals.stableSort([&solver](Literal a, Literal b) { return solver.getDecisionLevel(a) > solver.getDecisionLevel(b); });
+    for(unsigned i = 0; i < literals.size(); ++i) conflict->addLiteral(literals[i]);
+    clausesToDelete.push_back(conflict);
+    solver.setConflict((*conflict)[0], conflict);
+}
+
+Clause* ExternalPropagator::getReason(Solver& solver, bool backtrack)
 {
     Vector<int> output;
     interpreter->callListMethod("getReason", output);
@@ -103,7 +136,7 @@ Clause* ExternalPropagator::getReason(Solver& solver)
         clause->addLiteral(Literal::createLiteralFromInt(output[i]));
         if(solver.getDecisionLevel(v) > level) level = solver.getDecisionLevel(v);
     }
-    if(level < solver.getCurrentDecisionLevel()) {
+    if(backtrack && level < solver.getCurrentDecisionLevel()) {
         // The inferred literals belong to the level where their reason
         // became complete.  The literal being propagated is undone too, so
         // the checks waiting on it and this script are told.

@@ -41,9 +41,13 @@ public:
     const std::string& getScriptName() const { return fn; }
 
 private:
-    // The reason of the last inference, asked to the script.  The engine
-    // goes back to the level where the reason became complete.
-    Clause* getReason(Solver& solver);
+    // The reason of the last inference, asked to the script.  With
+    // backtrack the engine goes back to the level where the reason became
+    // complete.
+    Clause* getReason(Solver& solver, bool backtrack);
+    // The conflict of an inferred literal that is false below the current
+    // level, restated from a reason literal of the current level.
+    void explainConflictAtCurrentLevel(Solver& solver, const Clause& reason);
     // Without an engine every kept reason goes; with one, the reasons that
     // still explain an assigned literal stay.
     void clearClausesToDelete(const Solver* solver);
