@@ -77,17 +77,21 @@ void DorvFacade::readInput()
     if (first == 'c' || first == 'p') {
         DimacsOutputBuilder* builder = new DimacsOutputBuilder();
         installOutputBuilder(builder);
-        builder->greetings();
+        if (!greetingsAfterReading)
+            builder->greetings();
         Dimacs dimacs(solver);
         dimacs.parse();
         if (dimacs.isMaxsat())
             builder->setMaxsat(true);
     }
     else {
-        solver.getOutputBuilder()->greetings();
+        if (!greetingsAfterReading)
+            solver.getOutputBuilder()->greetings();
         GringoNumericFormat reader(solver);
         reader.parse();
     }
+    if (greetingsAfterReading)
+        solver.getOutputBuilder()->greetings();
 }
 
 void DorvFacade::solve()
@@ -125,8 +129,11 @@ void DorvFacade::enumerateModels()
                                                   : solver.solveWithoutPropagators(noAssumptions);
         if (result != COHERENT)
             return;
-        solver.getChoiceHeuristic()->onAnswerSet();
+        if (!solver.lateHeuristicEvents())
+            solver.getChoiceHeuristic()->onAnswerSet();
         solver.printAnswerSet();
+        if (solver.lateHeuristicEvents())
+            solver.getChoiceHeuristic()->onAnswerSet();
         if (++numberOfModels >= maxModels)
             return;
         if (!solver.addClauseFromModelAndRestart())

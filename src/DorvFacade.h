@@ -28,6 +28,8 @@ public:
     void setQueryAlgorithm(unsigned alg) { queryAlgorithm = alg; }
     void setExchangeClauses(bool b) { solver.setExchangeClauses(b); }
     void setMinimizeUnsatCore(bool b) { solver.setMinimizeUnsatCore(b); }
+    // Print the banner once the input has been read (rather than before).
+    void setGreetingsAfterReading(bool b) { greetingsAfterReading = b; }
 
     Solver& getSolver() { return solver; }
     unsigned getNumberOfModels() const { return numberOfModels; }
@@ -55,6 +57,7 @@ private:
     unsigned weakConstraintsAlg;
     bool disjCoresPreprocessing;
     unsigned queryAlgorithm;
+    bool greetingsAfterReading = false;
 };
 
 // The one facade of the process, for the signal handler.

@@ -1,6 +1,8 @@
 // The facade's optimization and query modes.
 #include "DorvFacade.h"
 
+#include "QueryInterface.h"
+
 #include "util/ErrorMessage.h"
 #include "outputBuilders/OutputBuilder.h"
 #include "weakconstraints/Algorithms.h"
@@ -21,5 +23,6 @@ void DorvFacade::solveWeakConstraints()
 
 void DorvFacade::solveQuery()
 {
-    ErrorMessage::errorGeneric("Queries are not supported yet.");
+    QueryInterface query(solver);
+    query.computeCautiousConsequences(queryAlgorithm);
 }

@@ -30,6 +30,18 @@ Clause* Learning::newLearnedClause()
     return c;
 }
 
+// The learned clause in storage of its exact size, allocated right after
+// the clause object, so that the watch walk finds both close together.
+static Clause* compact(Clause* c)
+{
+    Clause* tight = new Clause(c->size());
+    tight->setLearned();
+    for(unsigned i = 0; i < c->size(); ++i) tight->literals.push_back((*c)[i]);
+    tight->setLbd(c->lbd());
+    delete c;
+    return tight;
+}
+
 Clause* Learning::onConflict(Literal conflictLiteral, Reason* conflictClause)
 {
     clearDataStructures();
@@ -72,7 +84,7 @@ Clause* Learning::onConflict(Literal conflictLiteral, Reason* conflictClause)
         unsigned lbd = computeLBD(*c);
         if(!solver.incremental_ && lbd <= solver.glucoseData.lbLBDMinimizingClause) {
             if(minimizeByBinaryResolution(c)) {
-                if(c->size() == 1) return c;
+                if(c->size() == 1) return compact(c);
                 lbd = computeLBD(*c);
             }
         }
@@ -84,7 +96,7 @@ Clause* Learning::onConflict(Literal conflictLiteral, Reason* conflictClause)
                 solver.choiceHeuristic->onLitInImportantClause(Literal(v, POSITIVE));
         }
     }
-    return c;
+    return compact(c);
 }
 
 bool Learning::minimizeByBinaryResolution(Clause* c)

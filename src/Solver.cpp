@@ -11,6 +11,7 @@
 #include "util/Options.h"
 
 std::vector<Clause*> Solver::learnedFromAllSolvers;
+HeuristicStrategy* (*Solver::defaultHeuristicBuilder)(Solver&) = nullptr;
 
 Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conflictClause(nullptr), learning(*this),
     choiceHeuristic(nullptr), restart(nullptr), outputBuilder(nullptr), satelite(nullptr), dependencyGraph(nullptr),
@@ -25,7 +26,7 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     variableDataStructures.push_back(nullptr);
     variableDataStructures.push_back(nullptr);
     fromLevelToPropagators.push_back(0);
-    choiceHeuristic = new MinisatHeuristic(*this);
+    choiceHeuristic = defaultHeuristicBuilder != nullptr ? defaultHeuristicBuilder(*this) : new MinisatHeuristic(*this);
     // The facade may install another schedule; the engine always has one.
     restart = new Restart(100, true);
     satelite = new Satelite(*this);
@@ -405,7 +406,6 @@ bool Solver::tight() const
 unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
-    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(variables.hasNextVariableToPropagate()) {
@@ -434,6 +434,7 @@ unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
 {
     time_t start = time(nullptr);
+    schedulePendingComponentChecks();
     while(true) {
         bool propagated = false;
         while(true) {
@@ -726,7 +727,10 @@ bool Solver::restartIfNecessary()
 bool Solver::doRestartOfSearch()
 {
     glucoseData.lbdQueue.fastClear();
-    if(!doRestart()) return false;
+    restartOfSearch_ = true;
+    bool consistent = doRestart();
+    restartOfSearch_ = false;
+    if(!consistent) return false;
     simplifyOnRestart();
     return true;
 }

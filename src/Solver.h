@@ -249,6 +249,17 @@ public:
     void setAfterConflictPropagator(PostPropagator* p) { afterConflictPropagator = p; }
     // Glucose restarts and deletion off: the minisat policy.
     void setMinisatHeuristic() { glucoseHeuristic_ = false; }
+    // The decision heuristic every new engine starts with; the activity
+    // heuristic while null.
+    static HeuristicStrategy* (*defaultHeuristicBuilder)(Solver&);
+    // Late heuristic events: onFinishedParsing once the program has been
+    // completed (rather than before its simplification), and onAnswerSet
+    // after a model has been printed (rather than before).
+    void setLateHeuristicEvents(bool b) { lateHeuristicEvents_ = b; }
+    bool lateHeuristicEvents() const { return lateHeuristicEvents_; }
+    // Whether the restart in progress is one of the restart policy (and not
+    // the one a unit clause from a post-propagator forces).
+    bool isRestartOfSearch() const { return restartOfSearch_; }
     void initFrom(const Solver& generatorSolver);
 
     // ---- printing --------------------------------------------------------
@@ -306,6 +317,8 @@ public:
     unsigned maxNumberOfSeconds;
 
     bool callSimplifications_;
+    bool lateHeuristicEvents_ = false;
+    bool restartOfSearch_ = false;
     bool glucoseHeuristic_;
     uint64_t conflicts;
     uint64_t conflictsRestarts;

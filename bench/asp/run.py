@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Tight planning instances (HanoiTower, RicochetRobots, Sokoban) solved by
-dorv and clasp side by side under the same time limit.
+"""Planning instances solved by dorv and clasp side by side under the same
+time limit: the tight HanoiTower, RicochetRobots and Sokoban, and the
+non-tight Labyrinth, whose positive loops need the unfounded-set checks.
 
 Each instance is grounded once with `gringo -o smodels` (cached in the work
 folder), then solved by `dorv-script` and by `clasp` (first answer set).  The
@@ -9,7 +10,11 @@ is checked with clasp (the ground file with the answer set as compute
 statements).  Prints per-instance times and ratios and the median ratio
 dorv/clasp over the instances clasp solves.
 
-    bench/asp/run.py --bin-dir build [--limit 20] [--jobs 3] [--problems HanoiTower,...]
+    bench/asp/run.py --bin-dir build [--limit 20] [--jobs 3] [--problems HanoiTower,...] [--translate]
+
+With --translate, cardinality and weight rules are first turned into normal
+rules by clasp (`clasp --trans-ext=all --pre=smodels`), and both solvers get
+the translated file; this serves while dorv cannot take weight rules.
 """
 import argparse
 import concurrent.futures
@@ -22,6 +27,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEFAULT_BENCH = os.path.normpath(os.path.join(HERE, "..", "..", "..", "shared", "bench", "asp-planning"))
 TIGHT = ["HanoiTower", "RicochetRobots", "Sokoban"]
+NON_TIGHT = ["Labyrinth"]
 
 
 def ground(instance, encoding, out):
@@ -29,6 +35,16 @@ def ground(instance, encoding, out):
         with open(out + ".tmp", "w") as f:
             subprocess.run(["gringo", "-o", "smodels", instance, encoding], stdout=f,
                            stderr=subprocess.DEVNULL, check=True)
+        os.replace(out + ".tmp", out)
+    return out
+
+
+def translate(path):
+    out = path[:-3] + ".tr.sm"
+    if not os.path.exists(out):
+        with open(out + ".tmp", "w") as f:
+            subprocess.run(["clasp", "--trans-ext=all", "--pre=smodels", path], stdout=f,
+                           stderr=subprocess.DEVNULL)
         os.replace(out + ".tmp", out)
     return out
 
@@ -109,7 +125,9 @@ def main():
     parser.add_argument("--work-dir", default="/tmp/dorv-bench-asp")
     parser.add_argument("--limit", type=float, default=20.0)
     parser.add_argument("--jobs", type=int, default=3)
-    parser.add_argument("--problems", default=",".join(TIGHT))
+    parser.add_argument("--problems", default=",".join(TIGHT + NON_TIGHT))
+    parser.add_argument("--translate", action="store_true",
+                        help="turn weight rules into normal rules with clasp first")
     args = parser.parse_args()
     os.makedirs(args.work_dir, exist_ok=True)
 
@@ -121,7 +139,8 @@ def main():
             if inst == "encoding_single.asp" or not inst.endswith(".asp"):
                 continue
             out = os.path.join(args.work_dir, f"{problem}-{inst[:-4]}.sm")
-            jobs.append((problem, inst[:-4], ground(os.path.join(folder, inst), encoding, out)))
+            path = ground(os.path.join(folder, inst), encoding, out)
+            jobs.append((problem, inst[:-4], translate(path) if args.translate else path))
 
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         rows = list(pool.map(lambda j: run_instance(args, *j), jobs))

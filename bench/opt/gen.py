@@ -45,7 +45,7 @@ def main():
         for i, (n, h, s) in enumerate(sizes):
             with open(os.path.join(OUT, "%s-%d.wcnf" % (name, i)), "w") as f:
                 f.write(wcnf(1000 + 17 * i + w, n, h, s, w))
-    for i, (nodes, edges) in enumerate([(30, 70), (40, 90), (50, 115), (60, 140)]):
+    for i, (nodes, edges) in enumerate([(30, 70), (60, 140), (100, 240), (150, 360)]):
         with open(os.path.join(OUT, "cover-%d.lp" % i), "w") as f:
             f.write(graph(500 + i, nodes, edges, 9))
 

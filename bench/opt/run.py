@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Optimization benchmark: dorv (default algorithm) side by side with clasp,
-branch-and-bound (--opt-mode=opt) and core-guided (--opt-strategy=usc), on
-the instances that gen.py writes.  Prints one line per instance with the
-times, the optima, and at the end the median time ratio dorv / clasp.
+branch-and-bound (--opt-mode=opt) and core-guided (--opt-strategy=usc), and
+dorv with --minimize-unsatcore, on the instances that gen.py writes.  Prints
+one line per instance with the times and the optima, and at the end the
+median time ratio of dorv (default) to each clasp mode.
 
     python3 bench/opt/run.py --bin-dir build [--timeout 60]
 """
@@ -49,9 +50,10 @@ def main():
         subprocess.run(["python3", os.path.join(HERE, "gen.py")], check=True)
     dorv = os.path.join(args.bin_dir, "dorv-script")
     solvers = [("dorv", [dorv]), ("clasp-bb", ["clasp", "--opt-mode=opt"]),
-               ("clasp-usc", ["clasp", "--opt-mode=opt", "--opt-strategy=usc"])]
+               ("clasp-usc", ["clasp", "--opt-mode=opt", "--opt-strategy=usc"]),
+               ("dorv-min", [dorv, "--minimize-unsatcore"])]
     print("%-16s" % "instance" + "".join("%12s" % name for name, _ in solvers) + "   optimum")
-    ratios = {name: [] for name, _ in solvers[1:]}
+    ratios = {name: [] for name, _ in solvers[1:3]}
     for path in sorted(glob.glob(os.path.join(HERE, "instances", "*"))):
         name = os.path.basename(path)
         if name.endswith(".lp"):
@@ -68,7 +70,7 @@ def main():
         cells = "".join("%12s" % ("timeout" if t is None else "%.2fs" % t if o else "no optimum")
                         for t, o in zip(times, optima))
         print("%-16s%s   %s%s" % (name, cells, next((o for o in optima if o), "-"), "" if agree else "  DIFFERENT"))
-        for (ref, _), t in zip(solvers[1:], times[1:]):
+        for (ref, _), t in zip(solvers[1:3], times[1:3]):
             if optima[0] and times[0] is not None and t is not None:
                 ratios[ref].append(max(times[0], 0.01) / max(t, 0.01))
     for ref, r in ratios.items():

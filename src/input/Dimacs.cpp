@@ -6,6 +6,7 @@
 #include "Solver.h"
 #include "util/ErrorMessage.h"
 #include "util/Istream.h"
+#include "util/Options.h"
 #include "util/VariableNames.h"
 
 Dimacs::Dimacs(Solver& s)
@@ -33,6 +34,10 @@ void Dimacs::addNewVariable()
     solver.addVariable();
     Var v = solver.numberOfVariables() - 1;
     VariableNames::setToBePrinted(v);
+    // A query reads the value of every input variable after each search,
+    // so none may be eliminated.
+    if (dorv::Options::queryAlgorithm != 0)
+        solver.setFrozen(v);
     seenInClause.resize(2 * solver.numberOfVariables(), 0);
 }
 

@@ -127,6 +127,8 @@ void GringoNumericFormat::parse(Istream& input)
     if(!closeReading())
         return;
     translate();
+    if(solver.lateHeuristicEvents())
+        solver.onFinishedParsing();
 }
 
 bool GringoNumericFormat::readRuleSection(Istream& input)
@@ -178,8 +180,10 @@ void GringoNumericFormat::readTrailingSections(Istream& input)
 
 bool GringoNumericFormat::closeReading()
 {
+    settleWeightConstraints();
     propagate();
-    solver.onFinishedParsing();
+    if(!solver.lateHeuristicEvents())
+        solver.onFinishedParsing();
     if(!solver.conflictDetected())
         simplify();
     bodiesDictionary.clear();

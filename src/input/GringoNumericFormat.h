@@ -12,6 +12,7 @@
 #include "stl/Trie.h"
 #include "stl/Vector.h"
 
+class Aggregate;
 class Clause;
 class Istream;
 class Component;
@@ -55,6 +56,9 @@ public:
     // Above this many rules plus clauses, preprocessing and the rule
     // dictionary are given up.
     static const unsigned SIMPLIFICATIONS_THRESHOLD = 1000000;
+    // Most counter atoms that rewriting weight constraints on positive
+    // cycles into normal rules may create.
+    static const unsigned MAX_REWRITTEN_COUNTER_ATOMS = 100000;
 
     // Read access for tests.
     unsigned numberOfNormalRules() const { return normalRules.size(); }
@@ -137,6 +141,19 @@ private:
     void onTrueWeightConstraintHead(WeightConstraintRule* rule);
     void addWeightConstraints();
     void addOptimizationRules();
+    // Once every rule is known: fresh heads for weight constraints whose head
+    // has other rules, the rewriting of weight constraints on a positive cycle,
+    // then the inferences that needed the whole program.
+    void settleWeightConstraints();
+    bool needsOwnHead(const WeightConstraintRule* rule, const std::vector<unsigned>& weightHeads) const;
+    void giveOwnHead(WeightConstraintRule* rule);
+    void rewriteRecursiveWeightConstraints();
+    bool rewriteIntoNormalRules(WeightConstraintRule* rule);
+    void addRewrittenRule(Var head, int lit, Var counter);
+    Var newAtom();
+    bool cleanWeightConstraint(WeightConstraintRule* rule);
+    Aggregate* weightConstraintToAggregate(WeightConstraintRule* rule);
+    void propagateEngineAtLevelZero();
     bool isTrue(int lit) const;
     bool isFalse(int lit) const;
 
@@ -172,6 +189,11 @@ private:
     unsigned cleanDataThreshold;
     unsigned nextCleanData;
     unsigned numberOfCleanData;
+    // False while rules may still arrive: until then an inference that holds
+    // only if a weight constraint is its head's sole rule waits.
+    bool weightConstraintsSettled = false;
+    // Atoms created so far by rewriting weight constraints into normal rules.
+    uint64_t rewrittenCounterAtoms = 0;
 };
 
 #endif

@@ -29,9 +29,10 @@ void GringoNumericFormat::readCount(Istream& input)
     unsigned bound = readNumber(input, "a bound");
     createStructures(head);
     if(size < bound) {
+        // The rule can never fire.  Its head may have other rules, so it is
+        // not made false here: without support it becomes false at the end.
         for(unsigned i = 0; i < size; ++i)
             createStructures(readAtom(input));
-        solver.addClause(Literal(head, NEGATIVE));
         return;
     }
     WeightConstraintRule* rule = new WeightConstraintRule(head, bound);
@@ -88,11 +89,19 @@ void GringoNumericFormat::readOptimizationRule(Istream& input)
 void GringoNumericFormat::removeSatisfiedLiterals(WeightConstraintRule* rule)
 {
     unsigned kept = 0;
+    uint64_t satisfied = 0, dependencies = 0;
     for(unsigned i = 0; i < rule->size(); ++i) {
         const int lit = rule->literals[i];
         const uint64_t weight = rule->weights[i];
-        if(isTrue(lit))
-            rule->bound = rule->bound > weight ? rule->bound - weight : 0;
+        if(isTrue(lit)) {
+            if(lit > 0 && !atomData[lit].supported) {
+                rule->trueDependencies.push_back(lit);
+                rule->trueDependencyWeights.push_back(weight);
+                dependencies += weight;
+            }
+            else
+                satisfied += weight;
+        }
         else if(!isFalse(lit)) {
             rule->literals[kept] = lit;
             rule->weights[kept] = weight;
@@ -102,6 +111,8 @@ void GringoNumericFormat::removeSatisfiedLiterals(WeightConstraintRule* rule)
     }
     rule->literals.resize(kept);
     rule->weights.resize(kept);
+    rule->boundBeforeDependencies = rule->bound > satisfied ? rule->bound - satisfied : 0;
+    rule->bound = rule->boundBeforeDependencies > dependencies ? rule->boundBeforeDependencies - dependencies : 0;
 }
 
 void GringoNumericFormat::add(WeightConstraintRule* rule)
@@ -125,7 +136,7 @@ void GringoNumericFormat::add(WeightConstraintRule* rule)
     }
     if(rule->bound <= rule->currentValue)
         solver.addClause(Literal(rule->id, POSITIVE));
-    else if(rule->bound > rule->maxPossibleValue)
+    else if(rule->bound > rule->maxPossibleValue && weightConstraintsSettled)
         solver.addClause(Literal(rule->id, NEGATIVE));
 }
 
@@ -138,8 +149,10 @@ void GringoNumericFormat::updateCurrentValueWeightConstraint(WeightConstraintRul
         solver.addClause(Literal(rule->id, POSITIVE));
         return;
     }
-    if(solver.isTrue(rule->id))
-        weightConstraintIsTrue(rule);
+    if(solver.isTrue(rule->id)) {
+        if(weightConstraintsSettled)
+            weightConstraintIsTrue(rule);
+    }
     else if(solver.isFalse(rule->id))
         weightConstraintIsFalse(rule);
 }
@@ -150,11 +163,16 @@ void GringoNumericFormat::updateMaxPossibleValueWeightConstraint(WeightConstrain
         return;
     rule->maxPossibleValue -= rule->weights[position];
     if(rule->bound > rule->maxPossibleValue) {
-        solver.addClause(Literal(rule->id, NEGATIVE));
+        // Out of reach: the head is false unless another rule supports it,
+        // which is known once every rule has been read.
+        if(weightConstraintsSettled)
+            solver.addClause(Literal(rule->id, NEGATIVE));
         return;
     }
-    if(solver.isTrue(rule->id))
-        weightConstraintIsTrue(rule);
+    if(solver.isTrue(rule->id)) {
+        if(weightConstraintsSettled)
+            weightConstraintIsTrue(rule);
+    }
     else if(solver.isFalse(rule->id))
         weightConstraintIsFalse(rule);
 }
@@ -189,36 +207,37 @@ void GringoNumericFormat::weightConstraintIsFalse(WeightConstraintRule* rule)
 
 void GringoNumericFormat::atLeastOne(WeightConstraintRule* rule)
 {
-    // Every literal goes in: one that is already true (but not yet counted)
-    // satisfies the clause, and false ones are dropped by the engine.
     Clause* clause = solver.newClause(rule->size());
-    for(unsigned i = 0; i < rule->size(); ++i)
-        clause->addLiteral(Literal::createLiteralFromInt(rule->literals[i]));
+    for(unsigned i = 0; i < rule->size(); ++i) {
+        const Literal lit = Literal::createLiteralFromInt(rule->literals[i]);
+        if(solver.isUndefined(lit))
+            clause->addLiteral(lit);
+    }
     solver.cleanAndAddClause(clause);
 }
 
 void GringoNumericFormat::onTrueWeightConstraintHead(WeightConstraintRule* rule)
 {
-    if(rule->isReplacedByClause())
+    // A true head forces the body only when the constraint is its sole rule.
+    if(rule->isReplacedByClause() || !weightConstraintsSettled)
         return;
     // One more true literal completes the bound exactly when the missing
-    // weight is at most the common weight.
-    if(rule->canBeAClause() && rule->currentValue < rule->bound && rule->bound - rule->currentValue <= rule->weights.front()) {
-        atLeastOne(rule);
-        rule->umax = UINT_MAX;
+    // weight is at most the common weight.  The missing weight is taken from
+    // the values now: a literal may be true without having been counted yet.
+    if(rule->canBeAClause() && rule->currentValue < rule->bound) {
+        uint64_t trueWeight = 0;
+        for(unsigned i = 0; i < rule->size(); ++i)
+            if(isTrue(rule->literals[i]))
+                trueWeight += rule->weights[i];
+        if(trueWeight >= rule->bound)
+            return;
+        if(rule->bound - trueWeight <= rule->weights.front()) {
+            atLeastOne(rule);
+            rule->umax = UINT_MAX;
+            return;
+        }
     }
-    else
-        weightConstraintIsTrue(rule);
-}
-
-void GringoNumericFormat::addWeightConstraints()
-{
-    for(unsigned i = 0; i < weightConstraintRules.size(); ++i) {
-        WeightConstraintRule* rule = weightConstraintRules[i];
-        if(rule->isReplacedByClause() || rule->isDecided())
-            continue;
-        ErrorMessage::errorGeneric("Cardinality and weight rules are not supported yet.");
-    }
+    weightConstraintIsTrue(rule);
 }
 
 void GringoNumericFormat::addOptimizationRules()

@@ -54,6 +54,9 @@ struct ProgramKind
 // The program kind of dorv-script (scripted heuristics and plug-ins).
 const ProgramKind& scriptProgram();
 
+// --heuristic-fallback of dorv-domain.
+extern bool heuristic_fallback;
+
 // Process-wide option values, filled once from the command line.
 class Options
 {
@@ -106,6 +109,9 @@ public:
     static const char* heuristic_scriptname;
     static unsigned plugins_interpreter;
     static std::vector<std::string> pluginsFilenames;
+    // The decision heuristic of dorv-domain and its variant.
+    static unsigned decisionPolicy;
+    static std::string heuristic_option;
     static std::vector<const char*> inputFiles;
     static std::map<std::string, unsigned> stringToWeak;
 };

@@ -63,8 +63,11 @@ void WeakInterface::foundAnswerSet(uint64_t cost)
     if(!(cost < ub_)) return;
     ub_ = cost;
 
-    solver.getChoiceHeuristic()->onAnswerSet();
+    if(!solver.lateHeuristicEvents())
+        solver.getChoiceHeuristic()->onAnswerSet();
     solver.printAnswerSet();
+    if(solver.lateHeuristicEvents())
+        solver.getChoiceHeuristic()->onAnswerSet();
     Vector<uint64_t> costs;
     solver.computeCostOfModel(costs);
     solver.getOutputBuilder()->foundModelOptimization(costs);

@@ -224,6 +224,22 @@ def compare_answer_sets(dorv_models, dorv_incoherent, clasp_models):
             f"not in clasp: {extra[:3]}; missing: {missing[:3]}")
 
 
+def check_answer_sets(results, bin_dir, text, expected, name, programs=("dorv-script",)):
+    """Solves a ground text with each program (a name in bin_dir or a path)
+    and checks a clean exit and the answer sets against `expected` (clasp's)."""
+    for program in programs:
+        models, incoherent, r = dorv_answer_sets(bin_dir, text, program=program)
+        diff = compare_answer_sets(models, incoherent, expected)
+        if r.returncode != 0 or r.stderr:
+            diff = f"exit {r.returncode}, stderr {r.stderr!r}"
+        results.check(diff is None, f"{name} ({os.path.basename(program)}): {diff}")
+
+
+def nosimp_binary(bin_dir):
+    """The test driver that switches the engine's simplifications off."""
+    return os.path.abspath(os.path.join(bin_dir, "dorv-nosimp"))
+
+
 class Tally:
     """Counts checks and prints the closing "N passed, N failed" line."""
 
@@ -319,17 +335,15 @@ def brute_force_wcnf(variables, hard, soft):
 
 
 def parse_dimacs_optimization(stdout):
-    """DIMACS output of a WCNF run. Returns (list of (model, cost of the o
-    line after it)), lower bounds, final s verdict)."""
+    """DIMACS output of a WCNF run. Returns (list of (model, cost of the
+    first o line after it)), lower bounds, final s verdict); an o line that
+    follows no new model is a lower bound."""
     models, bounds, verdict = [], [], None
-    last_was_model = False
     for line in stdout.splitlines():
         if line.startswith("v"):
             models.append([[int(x) for x in line.split()[1:]], None])
-            last_was_model = True
-            continue
-        if line.startswith("o "):
-            if last_was_model:
+        elif line.startswith("o "):
+            if models and models[-1][1] is None:
                 models[-1][1] = int(line.split()[1])
             else:
                 bounds.append(int(line.split()[1]))
@@ -337,5 +351,111 @@ def parse_dimacs_optimization(stdout):
             bounds.append(int(line.split()[3]))
         elif line.startswith("s "):
             verdict = line[2:]
-        last_was_model = False
     return [tuple(m) for m in models], bounds, verdict
+
+
+def clasp_all_answer_sets(ground_text, timeout=120):
+    """Every answer set of a ground program, weak constraints ignored."""
+    _, out = clasp(["-n", "0", "--opt-mode=ignore"], ground_text, timeout)
+    models, verdict = parse_clasp_answer_sets(out)
+    if verdict not in ("SATISFIABLE", "UNSATISFIABLE"):
+        raise RuntimeError("clasp gave no verdict: " + out)
+    return models
+
+
+# ---------------------------------------------------------------------------
+# Queries: cautious consequences of dorv and clasp
+# ---------------------------------------------------------------------------
+
+def parse_clasp_cautious(stdout):
+    """The cautious consequences printed by `clasp -e cautious -n 0`: the
+    atoms of its last answer (names for a ground program, the true variables
+    as ints for a CNF), as a frozenset; None when there is no model."""
+    lines = stdout.splitlines()
+    last, verdict = None, None
+    for i, line in enumerate(lines):
+        if line.startswith("Answer:"):
+            last = frozenset(lines[i + 1].split()) if i + 1 < len(lines) else frozenset()
+        elif line.startswith("c Answer:"):
+            values = []
+            for follow in lines[i + 1:]:
+                if not follow.startswith("v"):
+                    break
+                values += [int(x) for x in follow.split()[1:] if x != "0"]
+            last = frozenset(v for v in values if v > 0)
+        else:
+            word = line[2:] if line.startswith("s ") else line
+            if word in ("SATISFIABLE", "UNSATISFIABLE", "UNKNOWN", "OPTIMUM FOUND"):
+                verdict = word
+    if verdict == "UNSATISFIABLE":
+        return None
+    if verdict != "SATISFIABLE" or last is None:
+        raise RuntimeError("clasp gave no cautious consequences: " + stdout)
+    return last
+
+
+def clasp_cautious(text, timeout=120):
+    """clasp's cautious consequences of a ground program or CNF text (weak
+    constraints ignored); None when there is no model."""
+    _, out = clasp(["-e", "cautious", "-n", "0", "--opt-mode=ignore"], text, timeout)
+    return parse_clasp_cautious(out)
+
+
+class QueryOutput:
+    """The default output of a query: `answers` (the names of the printed
+    model in print order, None when no model line was printed),
+    `incoherent`, `certain` (the names of the "Certain answer: " lines),
+    `counts` (the numbers of the "Number of possible answers: " lines) and
+    `other` (every further line except the banner and empty lines)."""
+
+    def __init__(self, stdout):
+        self.answers, self.incoherent, self.certain, self.counts, self.other = None, False, [], [], []
+        self.models = 0
+        for line in stdout.splitlines():
+            if line.startswith("{") and line.endswith("}"):
+                self.models += 1
+                self.answers = line[1:-1].split(", ") if line != "{}" else []
+            elif line == "INCOHERENT":
+                self.incoherent = True
+            elif line.startswith("Certain answer: "):
+                self.certain.append(line[len("Certain answer: "):])
+            elif line.startswith("Number of possible answers: "):
+                self.counts.append(int(line[len("Number of possible answers: "):]))
+            elif line and not line.startswith("DORV "):
+                self.other.append(line)
+
+    def consequences(self):
+        """The printed answers as a frozenset, None for INCOHERENT (and a
+        description string when the output is malformed)."""
+        if self.other or self.models > 1 or (self.incoherent and self.models):
+            return "malformed output: %d models, incoherent %s, other %r" % (
+                self.models, self.incoherent, self.other[:3])
+        if self.incoherent:
+            return None
+        if self.models == 0:
+            return "neither a model nor INCOHERENT"
+        if len(set(self.answers)) != len(self.answers):
+            return "repeated answers %r" % self.answers
+        return frozenset(self.answers)
+
+
+QUERY_ALGORITHMS = ("--query-algorithm=ict", "--query-algorithm=or")
+
+
+def dorv_query(bin_dir, text, algorithm, extra=(), program="dorv-script"):
+    """Runs a query; returns (QueryOutput, completed process)."""
+    r = run_dorv(bin_dir, text, (algorithm, *extra), program)
+    return QueryOutput(r.stdout), r
+
+
+def check_query(results, bin_dir, text, expected, name, extra=(), program="dorv-script"):
+    """Checks both query algorithms on a ground text against `expected`
+    (frozenset of names, None for no answer set): clean exit, the answers
+    printed once each, "INCOHERENT" alone when there is no answer set."""
+    for algorithm in QUERY_ALGORITHMS:
+        out, r = dorv_query(bin_dir, text, algorithm, extra, program)
+        got = out.consequences()
+        ok = r.returncode == 0 and not r.stderr and got == expected
+        results.check(ok, "%s (%s) %s: exit %d, stderr %r, got %s, expected %s" % (
+            name, program, algorithm, r.returncode, r.stderr, sorted(got) if isinstance(got, frozenset) else got,
+            sorted(expected) if expected is not None else None))

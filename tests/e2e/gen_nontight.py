@@ -7,7 +7,12 @@ bodies may use any atom, so positive loops (and, with disjunctive heads, head
 cycles) are frequent; every program also gets a few explicit loops.  Some
 atoms stay unnamed (hidden).  Deterministic for a seed.
 
-Run as a script to print one program: gen_nontight.py SEED
+`qbf_program(seed)` writes an ASP text (for gringo) of a random 2QBF
+formula "exists X forall Y: some term of a DNF holds" in the usual
+saturation encoding: a disjunctive program whose universal part is one big
+head cycle, so the model checker has real work to do.
+
+Run as a script to print one program: gen_nontight.py SEED [qbf]
 """
 import random
 import sys
@@ -99,5 +104,22 @@ def smodels_program(seed):
     return "\n".join(out)
 
 
+def qbf_program(seed):
+    rng = random.Random(seed)
+    nx, ny = rng.randint(2, 5), rng.randint(3, 7)
+    lines = [f"xv(1..{nx}).", f"yv(1..{ny}).", "{ x(I) } :- xv(I).",
+             "t(J) | f(J) :- yv(J).", "t(J) :- w, yv(J).", "f(J) :- w, yv(J).", ":- not w."]
+    for _ in range(rng.randint(ny, 3 * ny)):
+        body = []
+        for j in rng.sample(range(1, ny + 1), rng.randint(1, min(3, ny))):
+            body.append(f"{rng.choice('tf')}({j})")
+        for i in rng.sample(range(1, nx + 1), rng.randint(0, min(2, nx))):
+            body.append(f"{rng.choice(['', 'not '])}x({i})")
+        lines.append("w :- " + ", ".join(body) + ".")
+    lines.append("#show x/1.")
+    return "\n".join(lines) + "\n"
+
+
 if __name__ == "__main__":
-    sys.stdout.write(smodels_program(int(sys.argv[1])))
+    seed = int(sys.argv[1])
+    sys.stdout.write(qbf_program(seed) if sys.argv[2:] == ["qbf"] else smodels_program(seed))

@@ -10,10 +10,15 @@ Two generators, both deterministic for a seed:
   atom lists, the external-atom tail.
 - `asp_program(seed)` writes a non-ground-free ASP text for gringo.
 
-Both keep every program tight: a positive body atom always has a smaller
+- `cautious_program(seed, loops)` writes an ASP text whose answer sets share
+  atoms that only a search can prove: free choices cut down by random
+  constraints (a CNF over the chosen atoms near its threshold), with atoms
+  derived from them by several rules and some atoms hidden.
+
+The first two keep every program tight: a positive body atom always has a smaller
 number (or index) than every head atom of its rule.
 
-Run as a script to print one program: gen_programs.py smodels|asp SEED
+Run as a script to print one program: gen_programs.py smodels|asp|cautious SEED [loops]
 """
 import random
 import sys
@@ -142,6 +147,40 @@ def asp_program(seed):
     return "\n".join(rules) + "\n"
 
 
+def cautious_program(seed, loops=False):
+    """Choices p0.. under random constraints, atoms d0.. derived from them.
+    A derived atom's positive body uses earlier derived atoms only, unless
+    `loops` is set, which also lets it use later ones (positive loops)."""
+    rng = random.Random(seed)
+    n, k = rng.randint(3, 9), rng.randint(2, 7)
+    rules = ["{" + ";".join(f"p{i}" for i in range(n)) + "}."]
+
+    def lit(name):
+        return name if rng.random() < 0.5 else "not " + name
+
+    for _ in range(int(n * rng.uniform(1.0, 3.0))):
+        width = rng.choice([1, 2, 2, 3, 3, 3])
+        if width == 1 and rng.random() < 0.7:
+            width = 2
+        rules.append(":- " + ", ".join(lit(f"p{i}") for i in rng.sample(range(n), min(width, n))) + ".")
+    for j in range(k):
+        for _ in range(rng.randint(1, 4)):
+            body = [lit(f"p{i}") for i in rng.sample(range(n), rng.randint(1, min(2, n)))]
+            others = [d for d in range(k) if d != j and (loops or d < j)]
+            if others and rng.random() < 0.4:
+                body.append(f"d{rng.choice(others)}")
+            if rng.random() < 0.15:
+                body.append(f"not d{rng.randrange(k)}")
+            rules.append(f"d{j} :- " + ", ".join(body) + ".")
+    shown = [f"p{i}" for i in range(n) if rng.random() < 0.7] + [f"d{j}" for j in range(k) if rng.random() < 0.8]
+    rules.append("#show.")
+    rules += [f"#show {a}/0." for a in shown]
+    return "\n".join(rules) + "\n"
+
+
 if __name__ == "__main__":
     kind, seed = sys.argv[1], int(sys.argv[2])
-    sys.stdout.write(smodels_program(seed) if kind == "smodels" else asp_program(seed))
+    if kind == "cautious":
+        sys.stdout.write(cautious_program(seed, len(sys.argv) > 3))
+    else:
+        sys.stdout.write(smodels_program(seed) if kind == "smodels" else asp_program(seed))

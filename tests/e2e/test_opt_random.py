@@ -6,6 +6,7 @@ printed cost is the cost of the model printed before it, costs never get
 worse, lower bounds never exceed the optimum, and the verdicts and exit codes
 are those of a proven optimum."""
 import random
+import subprocess
 import sys
 
 import dorvtest as t
@@ -67,14 +68,105 @@ def check_wcnf(f, dorv, rng, case, options):
     f.check(all(b <= expected for b in bounds), "%s: lower bounds %s above %d" % (name, bounds, expected))
 
 
+def random_program(rng, tight=True):
+    """A program with choices, rules, constraints and 1 to 3 priority
+    levels; unless tight, rules may build positive loops. Returns (text,
+    list of (priority, weight, atom, positive))."""
+    n = rng.randint(3, 8)
+    atoms = ["a%d" % i for i in range(1, n + 1)]
+    free = rng.randint(2, n)
+    lines = ["{ %s }." % "; ".join(atoms[:free])]
+    for i in range(free, n):  # derived atoms, from atoms before them only
+        for _ in range(rng.randint(1, 2)):
+            body = ["a%d" % rng.randint(1, i if tight else n)] if rng.random() < 0.8 else []
+            body += ["not a%d" % rng.randint(1, n) for _ in range(rng.randint(0, 1))]
+            lines.append("%s :- %s." % (atoms[i], ", ".join(body)) if body else "%s." % atoms[i])
+    for _ in range(rng.randint(0, n // 2 + 1)):
+        a, b = rng.sample(atoms, 2)
+        lines.append(":- %s%s, %s%s." % ("" if rng.random() < 0.5 else "not ", a,
+                                         "" if rng.random() < 0.5 else "not ", b))
+    if rng.random() < 0.3:
+        chosen = rng.sample(atoms, rng.randint(2, n))
+        lines.append(":- %d { %s }." % (rng.randint(1, len(chosen)), "; ".join(chosen)))
+    if rng.random() < 0.3:
+        chosen = rng.sample(atoms[:free], rng.randint(1, free))
+        lines.append("w :- %d #sum { %s }." % (rng.randint(1, 6), "; ".join(
+            "%d,%s : %s" % (rng.randint(1, 4), a, a) for a in chosen)))
+        lines.append(":- not w." if rng.random() < 0.5 else ":- w, %s." % rng.choice(atoms))
+    priorities = sorted(rng.sample(range(1, 6), rng.randint(1, 3)))
+    weighted = rng.random() < 0.6
+    elements = []
+    for p in priorities:
+        # The first element is a choice atom, so that no level vanishes.
+        chosen = [(atoms[rng.randrange(free)], True)]
+        chosen += [(rng.choice(atoms), rng.random() < 0.6) for _ in range(rng.randint(0, n))]
+        for k, (atom, positive) in enumerate(chosen):
+            w = rng.randint(1, 6) if weighted else 1
+            elements.append((p, w, atom, positive))
+            lines.append("#minimize { %d@%d,%d : %s%s }." % (w, p, k, "" if positive else "not ", atom))
+    return "\n".join(lines) + "\n", elements
+
+
+def program_cost(answer_set, elements):
+    levels = sorted({p for p, _, _, _ in elements}, reverse=True)
+    return [sum(w for q, w, a, pos in elements if q == p and (a in answer_set) == pos) for p in levels]
+
+
+def check_program(f, dorv, rng, case, options):
+    text, elements = random_program(rng, tight=case % 3 != 2)
+    name = "program case %d (%s)" % (case, " ".join(options))
+    g = t.ground(text)
+    answer_sets = set(t.clasp_all_answer_sets(g))
+    # The optimum over every answer set, and clasp's, which must agree
+    # (clasp 3.3.5 may not finish when a level repeats a literal).
+    expected = min((program_cost(m, elements) for m in answer_sets), default=None)
+    try:
+        theirs = t.clasp_optimum(g, timeout=10)
+        f.check(theirs == expected or (theirs == [] and not any(expected)),
+                "%s: clasp's optimum %s, over all answer sets %s\n%s" % (name, theirs, expected, text))
+    except subprocess.TimeoutExpired:
+        pass
+    code, out, _ = t.run([dorv] + options, g)
+    runs, optimum, incoherent = t.parse_dorv_optimization(out)
+    if expected is None:
+        f.check(incoherent and not runs and not optimum, "%s: expected INCOHERENT\n%s%s" % (name, text, out))
+        return
+    f.check(optimum and not incoherent and code == 30,
+            "%s: expected OPTIMUM and exit 30, got rc %d\n%s%s" % (name, code, text, out))
+    f.check(bool(runs) and runs[-1][1] == expected,
+            "%s: optimum %s, expected %s\n%s%s" % (name, runs[-1][1] if runs else None, expected, text, out))
+    previous = None
+    for answer_set, costs in runs:
+        f.check(answer_set in answer_sets, "%s: %s is no answer set\n%s" % (name, answer_set, text))
+        f.check(costs == program_cost(answer_set or frozenset(), elements),
+                "%s: COST %s after %s\n%s" % (name, costs, sorted(answer_set or []), text))
+        # The highest level never gets worse.
+        f.check(previous is None or costs is None or costs[0] <= previous,
+                "%s: highest level %s after %s" % (name, costs, previous))
+        previous = costs[0] if costs else previous
+    # The multi output: lower bounds ("l") of a level never exceed its
+    # optimum, and the last model with its costs and OPTIMUM at the end.
+    code, out, _ = t.run([dorv, "--multi"] + options, g)
+    lines = out.splitlines()
+    bounds = [int(l.split()[1]) for l in lines if l.startswith("l ")]
+    limit = expected[0] if len(expected) == 1 else max(expected)
+    f.check(all(b <= limit for b in bounds), "%s: multi lower bounds %s above %s" % (name, bounds, expected))
+    costs_lines = [l for l in lines if l.startswith("COST")]
+    f.check(code == 30 and lines[-1:] == ["OPTIMUM"] and len(costs_lines) == 1 and
+            [int(x.split("@")[0]) for x in costs_lines[0].split()[1:]] == expected,
+            "%s: multi output\n%s" % (name, out))
+
+
 def main():
     args = t.parse_args(__doc__)
     dorv = t.binary(args.bin_dir)
     f = t.Failures()
     rng = random.Random(8080)
-    wcnf_cases = 60 if t.quick() else 320
+    wcnf_cases, program_cases = (40, 30) if t.quick() else (220, 160)
     for case in range(wcnf_cases):
         check_wcnf(f, dorv, rng, case, OPTION_SETS[case % len(OPTION_SETS)])
+    for case in range(program_cases):
+        check_program(f, dorv, rng, case, OPTION_SETS[case % len(OPTION_SETS)])
     sys.exit(f.report("test_opt_random"))
 
 

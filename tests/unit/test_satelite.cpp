@@ -192,6 +192,21 @@ TEST(Satelite, GateVariableIsEliminatedAndRebuiltInEveryModel)
     EXPECT_EQ(h->events, (std::vector<std::string>{"start", "finish"}));
 }
 
+TEST(Satelite, CheapestCandidateIsEliminatedFirst)
+{
+    // 1 <-> (3 & 4) also occurs in (1 | 5 | 6): cost 2 x 2; 2 <-> (5 & 6): cost 1 x 2.
+    const Cnf cnf = {{-1, 3}, {-1, 4}, {1, -3, -4}, {1, 5, 6}, {-2, 5}, {-2, 6}, {2, -5, -6}};
+    Solver solver;
+    RecordingHeuristic* h = new RecordingHeuristic(solver);
+    solver.setChoiceHeuristic(h);
+    ASSERT_TRUE(load(solver, 6, cnf));
+    EXPECT_EQ(checkModelsAfterPreprocessing(solver, 6, cnf, "two gates"), 2u);
+    EXPECT_EQ(h->eliminated, (std::vector<Var>{2, 1}));
+    // The clause of 1 outside its gate is replaced by one resolvent per input.
+    std::sort(h->newClauses.begin(), h->newClauses.end());
+    EXPECT_EQ(h->newClauses, (Cnf{{3, 5, 6}, {4, 5, 6}}));
+}
+
 TEST(Satelite, FrozenOrDisabledMeansNoElimination)
 {
     for(int mode = 0; mode < 2; ++mode) {

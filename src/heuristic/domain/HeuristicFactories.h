@@ -1,0 +1,19 @@
+#ifndef DORV_DOMAIN_HEURISTICFACTORIES_H
+#define DORV_DOMAIN_HEURISTICFACTORIES_H
+
+// Builders of the problem-specific heuristics of dorv-domain.  Each one is
+// defined next to its heuristic (e.g. BinPackingHeuristic.cpp); see the top
+// of HeuristicSelection.cpp for how a heuristic that is still missing is
+// stood in for.
+
+class Solver;
+class Heuristic;
+
+Heuristic* createBinPackingHeuristic(Solver& solver);
+Heuristic* createColouringHeuristic(Solver& solver);
+Heuristic* createCCPHeuristic(Solver& solver, bool orderFromSources, bool matchingFirst);
+Heuristic* createPUPHeuristic(Solver& solver, bool quickPup, bool quickPupStar, bool pred, bool predStar);
+Heuristic* createStableMarriageHeuristic(Solver& solver, float pRandom, unsigned maxSteps, unsigned restartSeconds,
+                                         unsigned neighbourhoodSeconds);
+
+#endif

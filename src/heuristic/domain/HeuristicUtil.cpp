@@ -1,0 +1,50 @@
+#include "heuristic/domain/HeuristicUtil.h"
+
+namespace {
+
+// The characters strictly between positions from and to (npos counts as
+// the end of the text).
+std::string between(const std::string& name, std::string::size_type from, std::string::size_type to)
+{
+    std::string::size_type start = from == std::string::npos ? name.size() : from + 1;
+    std::string::size_type end = to == std::string::npos ? name.size() : to;
+    if(start > name.size()) start = name.size();
+    return end > start ? name.substr(start, end - start) : std::string();
+}
+
+}
+
+void HeuristicUtil::getName(std::string name, std::string* a)
+{
+    *a = between(name, name.find('('), name.rfind(')'));
+}
+
+void HeuristicUtil::getName(std::string name, std::string* a, std::string* b)
+{
+    std::string::size_type comma = name.find(',');
+    *a = between(name, name.find('('), comma);
+    *b = between(name, comma, name.rfind(')'));
+}
+
+void HeuristicUtil::getName(std::string name, std::string* a, std::string* b, std::string* c)
+{
+    std::string::size_type firstComma = name.find(',');
+    std::string::size_type lastComma = name.rfind(',');
+    *a = between(name, name.find('('), firstComma);
+    *b = between(name, firstComma, lastComma);
+    *c = between(name, lastComma, name.rfind(')'));
+}
+
+char HeuristicUtil::tolower(char ch)
+{
+    return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+}
+
+std::string HeuristicUtil::removeBlanks(const std::string& name)
+{
+    std::string result;
+    result.reserve(name.size());
+    for(char ch : name)
+        if(ch != ' ') result += ch;
+    return result;
+}

@@ -1,0 +1,38 @@
+// Program entry of dorv-domain: the engine with built-in problem-specific
+// decision heuristics, chosen by the options.
+#include "DorvFacade.h"
+#include "heuristic/domain/DomainOptions.h"
+#include "heuristic/domain/HeuristicBinding.h"
+#include "heuristic/domain/MinisatHeuristic.h"
+#include "outputBuilders/OutputBuilder.h"
+#include "util/Options.h"
+#include "util/SignalHandler.h"
+
+namespace {
+
+HeuristicStrategy* activityHeuristic(Solver& solver)
+{
+    return new HeuristicBinding(solver, new domain::MinisatHeuristic(solver));
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    dorv::Options::parse(argc, argv, dorv::domainProgram());
+    // Every engine (also the checkers of the stable-model checks) decides
+    // with the activity heuristic of this program.
+    Solver::defaultHeuristicBuilder = activityHeuristic;
+    DorvFacade* facade = new DorvFacade();
+    dorvFacadePointer = facade;
+    facade->getSolver().setLateHeuristicEvents(true);
+    facade->setGreetingsAfterReading(true);
+    dorv::Options::setOptions(*facade);
+    installSignalHandlers();
+    facade->readInput();
+    facade->solve();
+    facade->getSolver().getOutputBuilder()->onFinish();
+    dorvFacadePointer = nullptr;
+    delete facade;
+    return EXIT_CODE;
+}
