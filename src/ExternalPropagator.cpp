@@ -89,8 +89,9 @@ bool ExternalPropagator::onLiteralFalse(Solver& solver, Literal falseLiteral, in
     for(unsigned i = 0; i < output.size(); ++i) {
         Literal lit = Literal::createLiteralFromInt(output[i]);
         if(solver.isTrue(lit)) continue;
-        trail.push_back(lit);
-        // A false literal records the conflict; a later one replaces it.
+        // A false literal records the conflict (a later one replaces it)
+        // and stays off the trail: its variable keeps its value below.
+        if(!solver.isFalse(lit)) trail.push_back(lit);
         solver.assignLiteral(lit, reason);
     }
     clausesToDelete.push_back(reason);

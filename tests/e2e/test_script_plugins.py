@@ -33,7 +33,8 @@ def random_program(rng, kind):
             parts.append(a if rng.random() < 0.5 else "not " + a)
         return parts
 
-    rules = []
+    # Every b(X) can be chosen, so that the plug-in sees it.
+    rules = [] if kind == "amo" else ["{" + ";".join(special[k:]) + "}."]
     chosen = [a for a in atoms if rng.random() < 0.7]
     for i in range(0, len(chosen), 3):
         b = body() if rng.random() < 0.3 else []
@@ -46,7 +47,7 @@ def random_program(rng, kind):
         elif r < 0.8 and b:
             head = ""
         else:
-            head = rng.choice(atoms) + " | " + rng.choice(atoms)
+            head = " | ".join(rng.sample(atoms, 2))
         if not head and not b:
             continue
         rules.append(head + (" :- " + ", ".join(b) if b else "") + ".")
@@ -95,7 +96,7 @@ def run_cfg(bin_dir, text, plugin_cfgs, heuristic_cfg=None, args=("-n", "0")):
     if heuristic_cfg is not None:
         configs["heur_scripted"] = dict(heuristic_cfg, log=True)
         full = HEURISTIC + full
-    return scripttest.run(bin_dir, text, full, configs)
+    return scripttest.run(bin_dir, text, full, configs, timeout=60)
 
 
 def plugin_events(r, tag, name=None):
@@ -155,13 +156,30 @@ def edge_cases(bin_dir, results):
     results.check(dorvtest.parse_dorv_answer_sets(r.stdout)[0] == [frozenset({"a", "b", "e"})],
                   f"lower reason: {r.stdout!r}")
 
-    # An inferred literal that is already false is a conflict explained by
-    # the reason: d implies c holds in every answer set.
+    # After a plug-in went back below the level of the literal being
+    # propagated, the next plug-in watching that literal is not told about it.
+    heuristic = {"responses": ["[2]", "[3]", "[4]", "[5]"], "sign": -1}
+    r = run_cfg(bin_dir, FREE, {"plug_cfg": dict(ok, watch=[5], answers={"5": "[6]"}, reason=[-3]),
+                                "plug_cfg2": dict(ok, watch=[5, -5])}, heuristic, args=("-n", "0"))
+    sequence = [(w[1], w[2:]) for w in (line.split() for line in r.stderr.splitlines())
+                if w[:1] == ["EV"] and w[1] in ("plug_cfg", "plug_cfg2")]
+    after = [e for who, e in sequence[sequence.index(("plug_cfg", ["getReason"])) + 1:] if who == "plug_cfg2"]
+    models, _ = dorvtest.parse_dorv_answer_sets(r.stdout)
+    results.check(after[:1] != [["onLiteralTrue", "5", "1"]] and not scripttest.check_failures(r.stderr)
+                  and models and all("e" in m for m in models if {"b", "d"} <= m),
+                  f"two watches, one going back: {after[:2]}, {len(models)} answer sets, "
+                  f"{scripttest.check_failures(r.stderr)}")
+
+    # An inferred literal that is already false (here at a lower level) is a
+    # conflict explained by the reason: the engine learns "d implies c",
+    # which then holds in every answer set.
     heuristic = {"responses": ["[-4]", "[5]"], "sign": -1}
     r = run_cfg(bin_dir, FREE, {"plug_cfg": dict(ok, watch=[5], answers={"5": "[4]"}, reason=[-5])}, heuristic)
     models, _ = dorvtest.parse_dorv_answer_sets(r.stdout)
-    results.check(len(models) == 24 and all("c" in m for m in models if "d" in m) and
-                  heuristic_events(r, "onConflict"), f"conflicting inference: {len(models)} answer sets")
+    learned = heuristic_events(r, "onLearningClause")[:1]
+    results.check(len(models) == 24 and all("c" in m for m in models if "d" in m) and learned == [["2", "2", "-5", "4"]]
+                  and heuristic_events(r, "onChoiceContradictory")[:1] == [["5"]],
+                  f"conflicting inference: {len(models)} answer sets, learned {learned}")
 
     # A reason with no literals makes the inference a fact.
     r = run_cfg(bin_dir, FREE, {"plug_cfg": dict(ok, watch=[5], answers={"5": "[-6]"}, reason=[])}, {"sign": 1},

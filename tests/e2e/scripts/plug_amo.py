@@ -49,4 +49,5 @@ def onLiteralsUndefined(*lits):
 
 
 def isProgramIncoherent():
-    return 0
+    # Atoms true before the watches were attached were never reported.
+    return 1 if len([v for v in group if v in state.levelZero]) > 1 else 0

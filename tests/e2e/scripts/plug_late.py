@@ -60,7 +60,8 @@ def onLiteralsUndefined(*lits):
 
 
 def isProgramIncoherent():
-    return 0
+    # Literals fixed before the watches were attached were never reported.
+    return 1 if any(a in state.levelZero and -b in state.levelZero for a, b in pairs) else 0
 
 
 def onAtomElimination(var):
