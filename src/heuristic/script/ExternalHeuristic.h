@@ -16,11 +16,11 @@ class MinisatHeuristic;
 class ExternalHeuristic : public HeuristicStrategy
 {
 public:
-    static const unsigned CHOICE = 0;
-    static const unsigned DO_RESTART = 1;
-    static const unsigned FALLBACK_HEURISTIC = 2;
-    static const unsigned UNROLL = 3;
-    static const unsigned TRIGGER_INCOHERENCE = 4;
+    static constexpr unsigned CHOICE = 0;
+    static constexpr unsigned DO_RESTART = 1;
+    static constexpr unsigned FALLBACK_HEURISTIC = 2;
+    static constexpr unsigned UNROLL = 3;
+    static constexpr unsigned TRIGGER_INCOHERENCE = 4;
 
     ExternalHeuristic(Solver& s, const char* scriptName, unsigned interpreterCode);
     ~ExternalHeuristic() override;
