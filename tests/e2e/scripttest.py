@@ -7,6 +7,7 @@ import subprocess
 import dorvtest
 
 SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "scripts")
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "lsan-python.supp")
 HEURISTIC = ("--heuristic-interpreter=python", "--heuristic-scriptname=heur_scripted")
 
 
@@ -17,9 +18,9 @@ def plugins(*names):
 def environment(configs):
     env = dict(os.environ)
     env["PYTHONDONTWRITEBYTECODE"] = "1"
-    # The embedded interpreter keeps memory until the process ends.
-    asan = env.get("ASAN_OPTIONS", "")
-    env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "detect_leaks=0"
+    # The embedded interpreter keeps some of its own memory until the
+    # process ends: the leak checker of the sanitizer build ignores it.
+    env["LSAN_OPTIONS"] = "suppressions=" + SUPPRESSIONS + ":print_suppressions=0"
     for module, cfg in (configs or {}).items():
         env["DORV_CFG_" + module] = json.dumps(cfg)
     return env
