@@ -3,7 +3,7 @@
 #include "Learning.h"
 #include "Solver.h"
 
-bool Clause::removeDuplicatesAndFalseAndCheckIfTautological(const Solver& solver)
+bool Clause::removeDuplicatesAndFalseAndCheckIfTautological(const Solver& solver, bool levelZeroOnly)
 {
     std::sort(literals.begin(), literals.end(),
               [](const Literal& a, const Literal& b) { return a.getVariable() < b.getVariable(); });
@@ -11,8 +11,9 @@ bool Clause::removeDuplicatesAndFalseAndCheckIfTautological(const Solver& solver
     unsigned j = 0;
     for(unsigned i = 0; i < literals.size(); ++i) {
         Literal lit = literals[i];
-        if(solver.isTrue(lit)) return true;
-        if(solver.isFalse(lit) || lit == previous) continue;
+        bool assigned = !solver.isUndefined(lit) && (!levelZeroOnly || solver.getDecisionLevel(lit) == 0);
+        if(assigned && solver.isTrue(lit)) return true;
+        if((assigned && solver.isFalse(lit)) || lit == previous) continue;
         if(previous != Literal::null && lit.getVariable() == previous.getVariable()) return true;
         literals[j++] = lit;
         previous = lit;

@@ -74,8 +74,9 @@ public:
 
     // Sorts by variable, drops false and repeated literals; true when the
     // clause is satisfied or a tautology (then it is left as it was, apart
-    // from the order).  An emptied clause returns false and is empty.
-    bool removeDuplicatesAndFalseAndCheckIfTautological(const Solver& solver);
+    // from the order).  An emptied clause returns false and is empty.  With
+    // levelZeroOnly, only what is assigned at level 0 counts as true or false.
+    bool removeDuplicatesAndFalseAndCheckIfTautological(const Solver& solver, bool levelZeroOnly = false);
 
     void onLearning(const Solver& solver, Learning* learning, Literal lit) override;
     bool onNavigatingLiteralForAllMarked(const Solver& solver, Learning* learning, Literal lit) override;

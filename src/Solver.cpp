@@ -10,6 +10,20 @@
 #include "outputBuilders/OutputBuilder.h"
 #include "util/Options.h"
 
+namespace
+{
+// Moves up to two literals that are not false to positions 0 and 1 and
+// returns how many there are (0, 1 or 2): a clause with 2 can be watched as
+// it is, one with 1 is unit (or satisfied) and one with 0 is false.
+unsigned moveNonFalseLiteralsFirst(const Solver& solver, Clause& c)
+{
+    unsigned found = 0;
+    for(unsigned i = 0; i < c.size() && found < 2; ++i)
+        if(!solver.isFalse(c[i])) c.swapLiterals(found++, i);
+    return found;
+}
+}
+
 std::vector<Clause*> Solver::learnedFromAllSolvers;
 HeuristicStrategy* (*Solver::defaultHeuristicBuilder)(Solver&) = nullptr;
 
@@ -565,7 +579,10 @@ unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions)
     }
     if(choice == Literal::null) {
         choice = choiceHeuristic->makeAChoice();
-        if(choice == Literal::null) return INCOHERENT;
+        if(choice == Literal::null) {
+            heuristicGaveUp_ = true;
+            return INCOHERENT;
+        }
         // A heuristic must decide an unassigned literal; one that does not
         // ends the search without a verdict.
         if(!isUndefined(choice)) return INTERRUPTED;
@@ -784,11 +801,11 @@ void Solver::removeSatisfied(Vector<Clause*>& list)
                 if(isFalse(lit)) c->removeLiteral(k);
                 else ++k;
             }
-            if(!satisfied) counter -= std::min<uint64_t>(counter, before - c->size());
+            if(!satisfied) counter -= before - c->size();
         }
         if(!satisfied) { ++i; continue; }
         detachClause(c);
-        counter -= std::min<uint64_t>(counter, c->size());
+        counter -= c->size();
         Var first = (*c)[0].getVariable();
         if(getImplicant(first) == c) setImplicant(first, nullptr);
         delete c;
@@ -807,7 +824,7 @@ bool Solver::isLocked(const Clause* c) const
 void Solver::deleteLearnedClause(Clause* c)
 {
     detachClause(c);
-    literalsInLearnedClauses -= std::min<uint64_t>(literalsInLearnedClauses, c->size());
+    literalsInLearnedClauses -= c->size();
     delete c;
 }
 
@@ -894,16 +911,32 @@ bool Solver::addClauseRuntime(Clause* c)
         delete c;
         return empty ? false : addClauseRuntime(lit);
     }
+    if(moveNonFalseLiteralsFirst(*this, *c) < 2) {
+        // Unit or false under the assignment: settle it at level 0, where a
+        // false literal stays false for good.
+        unrollToZero();
+        if(moveNonFalseLiteralsFirst(*this, *c) < 2) {
+            Literal lit = (*c)[0];
+            delete c;
+            return addClauseRuntime(lit);
+        }
+    }
     if(c->size() == 2) {
         addBinaryClauseRuntime((*c)[0], (*c)[1]);
         delete c;
         return true;
     }
+    attachInputClause(c);
+    return true;
+}
+
+void Solver::attachInputClause(Clause* c)
+{
     getDataStructure((*c)[0]).variableWatchedLists.add(c);
     getDataStructure((*c)[1]).variableWatchedLists.add(c);
     c->setPositionInSolver(clauses.size());
     clauses.push_back(c);
-    return true;
+    literalsInClauses += c->size();
 }
 
 void Solver::addBinaryClauseRuntime(Literal a, Literal b) { addBinaryClause(a, b); }
@@ -927,16 +960,15 @@ bool Solver::addClauseFromModelAndRestart()
         delete c;
         return true;
     }
-    getDataStructure((*c)[0]).variableWatchedLists.add(c);
-    getDataStructure((*c)[1]).variableWatchedLists.add(c);
-    c->setPositionInSolver(clauses.size());
-    clauses.push_back(c);
+    attachInputClause(c);
     return true;
 }
 
 bool Solver::cleanAndAddLearnedClause(Clause* c)
 {
-    if(c->removeDuplicatesAndFalseAndCheckIfTautological(*this)) {
+    // The clause is kept for good: only level 0 may simplify it, never the
+    // assumptions the restart went back to.
+    if(c->removeDuplicatesAndFalseAndCheckIfTautological(*this, true)) {
         delete c;
         return true;
     }
@@ -945,6 +977,12 @@ bool Solver::cleanAndAddLearnedClause(Clause* c)
         delete c;
         return false;
     }
+    // Unit or false under the current assignment: at level 0 no literal of
+    // it is assigned any more.
+    if(c->size() == 1 || moveNonFalseLiteralsFirst(*this, *c) < 2) {
+        clearConflictStatus();
+        unrollToZero();
+    }
     if(c->size() >= 2) {
         c->setLearned();
         addLearnedClause(c, true);
@@ -952,7 +990,6 @@ bool Solver::cleanAndAddLearnedClause(Clause* c)
     }
     Literal lit = (*c)[0];
     delete c;
-    clearConflictStatus();
     assignLiteral(lit);
     if(!propagateToFixpoint()) return false;
     simplifyOnRestart();

@@ -215,6 +215,12 @@ public:
     void setMinimizeUnsatCore(bool b) { minimizeUnsatCore_ = b; }
     const Clause* getUnsatCore() const { return unsatCore; }
     void minimizeUnsatCore(std::vector<Literal>& assumptions);
+    // The last search ended because the decision heuristic gave no
+    // decision: its INCOHERENT proves nothing.
+    bool heuristicGaveUp() const { return heuristicGaveUp_; }
+    // One search under the assumptions with the variant that fits (used by
+    // solve and the core minimisation).
+    unsigned search(std::vector<Literal>& assumptions);
 
     // ---- optimization literals -------------------------------------------
     void setLevels(unsigned n);
@@ -301,6 +307,8 @@ public:
     std::vector<ExternalPropagator*> externalPropagators;
     std::vector<Component*> cyclicComponents;
     std::vector<HCComponent*> hcComponents;
+    // Model checkers whose due check was taken off the post-propagator stack.
+    Vector<HCComponent*> checksToReschedule;
     HCComponent* hcComponentForChecker;
     bool exchangeClauses_;
     bool generator;
@@ -318,6 +326,7 @@ public:
 
     bool callSimplifications_;
     bool lateHeuristicEvents_ = false;
+    bool heuristicGaveUp_ = false;
     bool restartOfSearch_ = false;
     bool glucoseHeuristic_;
     uint64_t conflicts;
@@ -372,6 +381,8 @@ private:
     bool doRestartOfSearch();
     void deleteLearnedClause(Clause* c);
     void detachClause(Clause* c);
+    // Watches a clause of three or more literals and stores it as an input clause.
+    void attachInputClause(Clause* c);
     void removeFromOccurrences(Clause* c, Literal except);
     void removeFromClauses(Clause* c);
     void pushPostPropagator(PostPropagator* p);

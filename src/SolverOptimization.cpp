@@ -5,11 +5,6 @@
 
 namespace
 {
-// The search variant that fits what the engine holds.
-inline unsigned search(Solver& solver, std::vector<Literal>& assumptions)
-{
-    return solver.hasPropagators() ? solver.solvePropagators(assumptions) : solver.solveWithoutPropagators(assumptions);
-}
 
 Clause* newEmptyCore()
 {
@@ -31,12 +26,22 @@ void keepOnlyAssumptions(const Solver& solver, Clause& core)
 }
 }
 
+// The search variant that fits what the engine holds.  A search that ends
+// because the heuristic gives no decision proves nothing: it is reported as
+// interrupted, never as the absence of a model.
+unsigned Solver::search(std::vector<Literal>& assumptions)
+{
+    heuristicGaveUp_ = false;
+    unsigned result = hasPropagators() ? solvePropagators(assumptions) : solveWithoutPropagators(assumptions);
+    return result == INCOHERENT && heuristicGaveUp_ ? INTERRUPTED : result;
+}
+
 unsigned Solver::solve()
 {
     incremental_ = false;
     numberOfAssumptions = 0;
     std::vector<Literal> none;
-    return search(*this, none);
+    return search(none);
 }
 
 unsigned Solver::solve(std::vector<Literal>& assumptions)
@@ -47,7 +52,7 @@ unsigned Solver::solve(std::vector<Literal>& assumptions)
     delete unsatCore;
     unsatCore = nullptr;
 
-    unsigned result = search(*this, assumptions);
+    unsigned result = search(assumptions);
 
     if(computeUnsatCores_ && result == INCOHERENT)
     {
@@ -96,7 +101,7 @@ void Solver::minimizeUnsatCore(std::vector<Literal>& assumptions)
         Clause* previousCore = unsatCore;
         unsatCore = nullptr;
 
-        unsigned result = search(*this, assumptions);
+        unsigned result = search(assumptions);
         if(result != INCOHERENT)
         {
             // A model or an interruption proves nothing: the last failing
@@ -201,7 +206,11 @@ uint64_t Solver::computeCostOfModel(unsigned level) const
     uint64_t cost = precomputedCosts[level];
     const std::vector<OptimizationLiteralData*>& list = optimizationLiterals[level];
     for(unsigned i = 0; i < list.size(); ++i)
-        if(!list[i]->aux && isTrue(list[i]->lit)) cost += list[i]->weight;
+        if(!list[i]->aux && isTrue(list[i]->lit)) {
+            // A cost beyond the range stays at its top instead of wrapping round.
+            if(list[i]->weight > UINT64_MAX - cost) return UINT64_MAX;
+            cost += list[i]->weight;
+        }
     return cost;
 }
 

@@ -22,6 +22,18 @@ COMBINED_FAILED = "Can not use combined heuristic - using Minisat"
 MINISAT_LINE = re.compile(r"^Number of conflict \(minisat\): (\d+)$")
 
 
+NOT_USED = " will not be used because the input was not in the correct format"
+
+
+def without_unused_members(out):
+    """stdout without the leading lines of combined-heuristic members that
+    found none of their atoms in the input (printed while it is read)."""
+    lines = out.split("\n")
+    while lines and lines[0].endswith(NOT_USED):
+        lines.pop(0)
+    return "\n".join(lines)
+
+
 def answer_set_line(line):
     return line.startswith("{") and line.endswith("}")
 
@@ -127,7 +139,7 @@ def check_accepted(domain, program):
         rc, out, err = dorvtest.run([domain] + args, program)
         check(rc == 0, "%s: exit code %d" % (args, rc))
         check(err == "", "%s: stderr %r" % (args, err))
-        check(out.startswith("DORV 2.0\n"), "%s: stdout %r" % (args, out))
+        check(without_unused_members(out).startswith("DORV 2.0\n"), "%s: stdout %r" % (args, out))
 
 
 def check_combined_lists(domain, program):
@@ -151,7 +163,8 @@ def check_combined_lists(domain, program):
     for value in ("pup", "PUP;Colouring", "ccp;binpacking"):
         args = ["-n", "0", "--heuristic-combined=" + value]
         rc, out, err = dorvtest.run([domain] + args, program)
-        check(out.startswith("DORV 2.0\n") and "Can not" not in out, "%s: stdout %r" % (args, out))
+        check(without_unused_members(out).startswith("DORV 2.0\n") and "Can not" not in out,
+              "%s: stdout %r" % (args, out))
         after = follow_ups(out)
         check(after and all(is_combined_statistics(a) for a in after), "%s: statistics %r" % (args, after))
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
-#include "CnfTestUtil.h"
+#include "EngineTestUtil.h"
 #include "Learning.h"
 #include "Restart.h"
 #include "heuristic/MinisatHeuristic.h"
@@ -9,24 +9,7 @@
 
 namespace
 {
-Literal lit(int n) { return Literal::createLiteralFromInt(n); }
-
-// An engine with n variables and the given clauses, handed over to search
-// without the preprocessor (so that the clauses stay as written).
-void setUp(Solver& solver, unsigned n, const Cnf& cnf)
-{
-    solver.turnOffSimplifications();
-    ASSERT_TRUE(loadCnf(solver, n, cnf));
-}
-
-// Opens a decision level and propagates the decision; false on a conflict.
-bool decide(Solver& solver, int l)
-{
-    ++solver.currentDecisionLevel;
-    solver.unrollVector.push_back(solver.numberOfAssignedLiterals());
-    solver.assignLiteral(lit(l));
-    return solver.propagateToFixpoint();
-}
+using namespace enginetest;
 
 struct IntLess
 {

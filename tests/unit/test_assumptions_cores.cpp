@@ -8,6 +8,7 @@
 
 #include "CnfTestUtil.h"
 #include "Solver.h"
+#include "heuristic/MinisatHeuristic.h"
 
 namespace
 {
@@ -262,4 +263,45 @@ TEST(UnsatCore, TwoLiteralCoresAreNotMinimised)
     std::sort(core.begin(), core.end());
     EXPECT_EQ(core, std::vector<int>({1, 2}));
     EXPECT_EQ(assumptions.size(), 3u);
+}
+
+namespace
+{
+// A decision heuristic that never decides anything.
+class GivingUp : public MinisatHeuristic
+{
+public:
+    explicit GivingUp(Solver& s) : MinisatHeuristic(s) {}
+
+protected:
+    Literal makeAChoiceProtected() override { return Literal::null; }
+};
+}
+
+TEST(Assumptions, AHeuristicThatGivesUpProvesNothing)
+{
+    // x1 v x2 v x3, and y free: deciding y is left to the heuristic.
+    Formula f{4, {{1, 2, 3}, {4, -4, 1}}};
+    Solver solver;
+    solver.setChoiceHeuristic(new GivingUp(solver));
+    ASSERT_TRUE(load(solver, f));
+    solver.setComputeUnsatCores(true);
+    std::vector<Literal> assumptions = {Literal(2, NEGATIVE), Literal(3, NEGATIVE)};
+    EXPECT_EQ(solver.solve(assumptions), INTERRUPTED);
+    EXPECT_EQ(solver.getUnsatCore(), nullptr);
+
+    // The core {x1, x2, x3} is found without a decision; its retry under
+    // ~x2, ~x3 (x1 is no optimization literal) needs one, which the heuristic
+    // refuses: the core must stay.
+    solver.unrollToZero();
+    solver.clearConflictStatus();
+    solver.setLevels(1);
+    solver.addOptimizationLiteral(Literal(2, POSITIVE), 1, 0, false);
+    solver.addOptimizationLiteral(Literal(3, POSITIVE), 1, 0, false);
+    solver.setMinimizeUnsatCore(true);
+    assumptions = {Literal(1, NEGATIVE), Literal(2, NEGATIVE), Literal(3, NEGATIVE)};
+    EXPECT_EQ(solver.solve(assumptions), INCOHERENT);
+    std::vector<int> core = coreLiterals(solver);
+    std::sort(core.begin(), core.end());
+    EXPECT_EQ(core, std::vector<int>({1, 2, 3}));
 }

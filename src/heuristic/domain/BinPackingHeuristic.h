@@ -1,0 +1,88 @@
+#ifndef DORV_BINPACKINGHEURISTIC_H
+#define DORV_BINPACKINGHEURISTIC_H
+
+#include <string>
+#include <vector>
+#include "heuristic/domain/Heuristic.h"
+
+// Decisions for bin-packing encodings: items (size(I,S)) go into bins of one
+// common capacity (maxbinsize(N), nrofbins(N)); vertex_bin(I,B) says that
+// item I is in bin B.  The items are placed largest first, each into the
+// first bin that still has room (first fit); an item that fits nowhere makes
+// the heuristic undo its own placements one decision level at a time.
+class BinPackingHeuristic : public Heuristic
+{
+public:
+    struct Item2Bin
+    {
+        Var variable;
+        std::string bin;
+        std::string item;
+        int size;
+    };
+
+    struct Bin
+    {
+        std::string name;
+        std::vector<Item2Bin*> itemToBins;
+    };
+
+    struct Item
+    {
+        std::string name;
+        int size = 0;
+        std::vector<Item2Bin*> itemToBins;  // the candidates
+        std::vector<Bin*> bins;             // bin of each candidate
+        std::vector<bool> tried;            // one flag per candidate
+        unsigned chosen = 0;                // candidate taken last
+    };
+
+    explicit BinPackingHeuristic(Solver& s);
+    ~BinPackingHeuristic() override;
+
+    void onNewVariable(Var v) override { variables.push_back(v); }
+    void onNewVariableRuntime(Var) override {}
+    void onFinishedParsing() override;
+    void onLiteralInvolvedInConflict(Literal) override {}
+    void onUnrollingVariable(Var) override {}
+    void incrementHeuristicValues(Var) override {}
+    void simplifyVariablesAtLevelZero() override {}
+    void conflictOccurred() override { backtrackRequested = true; }
+    unsigned int getTreshold() override { return backtracks; }
+    void onFinishedSolving(bool) override;
+    bool isInputCorrect() override { return inputCorrect; }
+    bool isCoherent() override { return coherent; }
+    void reset() override {}
+
+    // Read access for tests and statistics.
+    const std::vector<Item*>& getItems() const { return items; }
+    const std::vector<Bin*>& getBins() const { return bins; }
+    unsigned getNrOfBins() const { return nrOfBins; }
+    unsigned getMaxBinSize() const { return maxBinSize; }
+
+protected:
+    Literal makeAChoiceProtected() override;
+
+private:
+    void processVariable(Var v);
+    void quicksort(std::vector<Item*>& list, unsigned lo, unsigned hi);
+    Item* findItem(const std::string& name) const;
+    Bin* findBin(const std::string& name) const;
+    Var chosenVariable(const Item& item) const { return item.itemToBins[item.chosen]->variable; }
+    void clearFollowingFlags(unsigned k);
+    unsigned contentOf(const Bin& bin) const;
+
+    unsigned current;
+    unsigned nrOfBins;
+    unsigned maxBinSize;
+    unsigned backtracks;
+    bool coherent;
+    bool backtrackRequested;
+    bool inputCorrect;
+    std::vector<Var> variables;
+    std::vector<Bin*> bins;
+    std::vector<Item*> items;
+    std::vector<Item2Bin*> itemToBins;
+};
+
+#endif
