@@ -230,7 +230,15 @@ void Component::computeGUSFirst()
     {
         Var v = variablesWithoutSourcePointer[i];
         GUSData& d = data(v);
-        if(d.founded || d.aux) continue;
+        if(d.founded) continue;
+        if(d.aux)
+        {
+            // An aux member that waits on no atom of the component (it is a
+            // member only through rules that cannot support it) is founded
+            // by its rule alone.
+            if(d.numberOfSupporting == 0) propagateSourcePointer(v, Literal::null, false);
+            continue;
+        }
         Literal support = findExternalSupport(v);
         if(support != Literal::null) { propagateSourcePointer(v, support, true); continue; }
         for(unsigned k = 0; k < d.internalLiterals.size(); ++k)
@@ -302,6 +310,7 @@ bool Component::computeUnfoundedSet(Var s)
         }
         else
         {
+            if(d.numberOfSupporting == 0) { propagateSourcePointer(u, Literal::null, false); continue; }
             for(unsigned i = 0; i < d.literals.size(); ++i)
             {
                 Literal lit = d.literals[i];

@@ -27,7 +27,7 @@ HCComponent::HCComponent(std::vector<GUSData*>& gd, Solver& generator, unsigned 
     solver(generator), numberOfCalls(0), hasToTestModel(false), numberOfAtoms(numberOfInputAtoms), id(0),
     assumptionLiteral(Literal::null), isConflictual(false), numberOfExternalLiterals(0), numberOfInternalVariables(0),
     numberOfZeroLevel(0), removedHCVars(0), literalToAdd(Literal::null), low(0), high(generator.numberOfVariables() - 1),
-    numberOfTrackedVariables(0)
+    numberOfTrackedVariables(0), waitingForReschedule(false)
 {
     inUnfoundedSet.push_back(0);
     generatorToCheckerId.push_back(UINT_MAX);
@@ -257,6 +257,14 @@ void HCComponent::reset()
         hasToTestModel = false;
     }
     unfoundedSet.clear();
+    // A due check that the generator took off its stack (to backjump for
+    // another post-propagator's clause, say) without undoing any tracked
+    // variable would never be notified again: it asks to be put back.
+    if(hasToTestModel && !inserted && !waitingForReschedule)
+    {
+        waitingForReschedule = true;
+        solver.checksToReschedule.push_back(this);
+    }
 }
 
 // ---- checks ---------------------------------------------------------------------

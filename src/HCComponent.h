@@ -55,6 +55,8 @@ public:
     unsigned getId() const { return id; }
     void setId(unsigned i) { id = i; }
     void setHasToTestModel(bool b) { hasToTestModel = b; }
+    // Called by the generator when it puts the component back on its stack.
+    void onRescheduled() { waitingForReschedule = false; }
     bool getHasToTestModel() const { return hasToTestModel; }
     bool isConflictualComponent() const { return isConflictual; }
 
@@ -123,6 +125,9 @@ private:
     // assignment has been counted (at level 0 for good, above on trail).
     std::vector<unsigned char> trackState;
     unsigned numberOfTrackedVariables;
+    // The component is in the generator's list of checks to put back on the
+    // post-propagator stack.
+    bool waitingForReschedule;
 };
 
 #endif

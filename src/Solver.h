@@ -307,6 +307,8 @@ public:
     std::vector<ExternalPropagator*> externalPropagators;
     std::vector<Component*> cyclicComponents;
     std::vector<HCComponent*> hcComponents;
+    // Model checkers whose due check was taken off the post-propagator stack.
+    Vector<HCComponent*> checksToReschedule;
     HCComponent* hcComponentForChecker;
     bool exchangeClauses_;
     bool generator;

@@ -25,6 +25,13 @@ HCComponent* Solver::createHCComponent(unsigned numberOfInputAtoms)
 
 void Solver::deleteComponents()
 {
+    // Clauses that the model checkers handed over and that no restart took
+    // any more belong to nobody else.
+    if(generator && !hcComponents.empty())
+    {
+        for(unsigned i = 0; i < learnedFromAllSolvers.size(); ++i) delete learnedFromAllSolvers[i];
+        learnedFromAllSolvers.clear();
+    }
     for(unsigned i = 0; i < gusDataVector.size(); ++i) delete gusDataVector[i];
     gusDataVector.clear();
     for(unsigned i = 0; i < cyclicComponents.size(); ++i) delete cyclicComponents[i];
@@ -58,6 +65,13 @@ void Solver::schedulePendingComponentChecks()
 
 void Solver::scheduleAfterConflictPropagator()
 {
+    for(unsigned i = 0; i < checksToReschedule.size(); ++i)
+    {
+        HCComponent* h = checksToReschedule[i];
+        h->onRescheduled();
+        if(h->getHasToTestModel() && !h->inserted) pushPostPropagator(h);
+    }
+    checksToReschedule.clear();
     if(afterConflictPropagator == nullptr) return;
     if(partialChecks)
     {

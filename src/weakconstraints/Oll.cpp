@@ -18,6 +18,15 @@ unsigned Oll::runUnweighted()
     solver.setComputeUnsatCores(true);
     solver.turnOffSimplifications();
 
+    unsigned result = solveRelaxingCores();
+    // Only a complete model is an answer set.
+    if(result != COHERENT) return result;
+    foundAnswerSet(solver.computeCostOfModel(level_));
+    return OPTIMUM_FOUND;
+}
+
+unsigned Oll::solveRelaxingCores()
+{
     unsigned result;
     while((result = solver.solve(assumptions)) == INCOHERENT)
     {
@@ -26,10 +35,7 @@ unsigned Oll::runUnweighted()
         solver.sortOptimizationLiterals(level_);
         computeAssumptions();
     }
-    // Only a complete model is an answer set.
-    if(result != COHERENT) return INTERRUPTED;
-    foundAnswerSet(solver.computeCostOfModel(level_));
-    return OPTIMUM_FOUND;
+    return result == COHERENT ? COHERENT : INTERRUPTED;
 }
 
 unsigned Oll::runWeighted()
@@ -71,7 +77,7 @@ unsigned Oll::runWeighted()
     return OPTIMUM_FOUND;
 }
 
-bool Oll::foundUnsat()
+bool Oll::stampCore()
 {
     ++numberOfCalls;
     const Clause* core = solver.getUnsatCore();
@@ -80,6 +86,12 @@ bool Oll::foundUnsat()
     solver.clearConflictStatus();
     solver.unrollToZero();
     for(unsigned i = 0; i < core->size(); ++i) visit((*core)[i].getVariable());
+    return true;
+}
+
+bool Oll::foundUnsat()
+{
+    if(!stampCore()) return false;
 
     uint64_t m = computeMinWeight();
     std::vector<Literal> literals;

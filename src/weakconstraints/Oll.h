@@ -17,6 +17,12 @@ public:
 
 protected:
     unsigned runUnweighted();
+    // Searches under the assumptions, relaxing each core found, until a
+    // model (COHERENT), no model at all (INCOHERENT) or a limit (INTERRUPTED).
+    unsigned solveRelaxingCores();
+    // Stamps the variables of the engine's unsat core with a new stamp, the
+    // engine back at level 0; false when the core is empty (no model).
+    bool stampCore();
     unsigned runWeighted();
     // Relaxes the entries of the current core; false when the core clause
     // cannot be added.

@@ -12,6 +12,10 @@ formula "exists X forall Y: some term of a DNF holds" in the usual
 saturation encoding: a disjunctive program whose universal part is one big
 head cycle, so the model checker has real work to do.
 
+clasp 3.3.5, the reference, gets a few of the raw ground programs wrong (its
+equivalence preprocessing, and disjunctive rules with a head atom in their own
+negative body); the seeds that the tests use are free of them.
+
 Run as a script to print one program: gen_nontight.py SEED [qbf]
 """
 import random
@@ -115,6 +119,20 @@ def qbf_program(seed):
             body.append(f"{rng.choice('tf')}({j})")
         for i in rng.sample(range(1, nx + 1), rng.randint(0, min(2, nx))):
             body.append(f"{rng.choice(['', 'not '])}x({i})")
+        lines.append("w :- " + ", ".join(body) + ".")
+    lines.append("#show x/1.")
+    return "\n".join(lines) + "\n"
+
+
+def qbf_fixed(seed, nx, ny, terms):
+    """A 2QBF saturation program of the given size: every term has three
+    literals over Y and two over X."""
+    rng = random.Random(seed)
+    lines = [f"xv(1..{nx}).", f"yv(1..{ny}).", "{ x(I) } :- xv(I).",
+             "t(J) | f(J) :- yv(J).", "t(J) :- w, yv(J).", "f(J) :- w, yv(J).", ":- not w."]
+    for _ in range(terms):
+        body = [f"{rng.choice('tf')}({j})" for j in rng.sample(range(1, ny + 1), 3)]
+        body += [f"{rng.choice(['', 'not '])}x({i})" for i in rng.sample(range(1, nx + 1), 2)]
         lines.append("w :- " + ", ".join(body) + ".")
     lines.append("#show x/1.")
     return "\n".join(lines) + "\n"

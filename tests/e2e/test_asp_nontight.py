@@ -4,6 +4,7 @@ Hamiltonian cycles, disjunctions with and without head cycles, saturation.
 Each program is grounded by gringo and solved by dorv-script with every
 model-checker option; the answer sets must be clasp's (`clasp -n 0`), as sets."""
 import dorvtest
+import gen_nontight
 
 # Options under which every program is solved.
 OPTION_SETS = [
@@ -95,6 +96,18 @@ CASES = [
         #show strat/1.
     """),
 ]
+# Ground programs in the numeric format (atoms 2 .. 9 named a2 .. a9).
+TAIL = "0\n" + "".join(f"{a} a{a}\n" for a in range(2, 10)) + "0\nB+\n0\nB-\n1\n0\n1\n"
+RAW_CASES = [
+    # a2 is true, so a5's only support is its choice rule, yet a5 lies on a
+    # cycle with a6 through the disjunctive rule it cannot use.
+    ("aux member on a cycle through a rule that cannot support it",
+     "8 3 4 2 5 1 0 6\n1 4 2 2 4 7\n1 4 1 0 5\n1 6 2 1 2 5\n3 1 5 0 0\n" + TAIL),
+    # {a4, a2} is an answer set; clasp's equivalence preprocessing loses it.
+    ("head-cycle-free disjunctions that clasp's preprocessing gets wrong",
+     "1 6 1 0 9\n1 4 1 0 2\n1 4 1 1 3\n8 3 6 8 2 1 0 4\n8 2 9 6 2 2 2 7\n3 1 6 2 0 4 2\n3 1 7 0 0\n" + TAIL),
+]
+
 for name, graph in GRAPHS.items():
     CASES.append((f"hamiltonian cycle on {name}", graph + HAMILTONIAN))
 
@@ -102,13 +115,16 @@ for name, graph in GRAPHS.items():
 def main():
     bin_dir = dorvtest.bin_dir_from_args()
     results = dorvtest.Tally("non-tight and disjunctive programs")
-    option_sets = OPTION_SETS[:3] if dorvtest.quick() else OPTION_SETS
-    for name, text in CASES:
-        ground = dorvtest.ground(text)
+    quick = dorvtest.quick()
+    option_sets = [(), ("--backward-partialchecks",), ("--exchange-clauses",)] if quick else OPTION_SETS
+    cases = [(name, dorvtest.ground(text)) for name, text in CASES] + RAW_CASES
+    # Big enough for restarts and for clauses learned by the checker.
+    cases.append(("2QBF in the saturation encoding", dorvtest.ground(gen_nontight.qbf_fixed(1, 10, 10, 110))))
+    for name, ground in cases:
         expected = dorvtest.clasp_answer_sets(ground)
         for options in option_sets:
             models, incoherent, r = dorvtest.dorv_answer_sets(bin_dir, ground, args=("-n", "0", *options))
-            diff = dorvtest.compare_answer_sets(models, incoherent, expected)
+            diff = dorvtest.compare_with_clasp(models, incoherent, expected, ground)
             if r.returncode != 0 or r.stderr:
                 diff = f"exit {r.returncode}, stderr {r.stderr!r}"
             results.check(diff is None, f"{name} {' '.join(options)}: {diff}")

@@ -30,7 +30,7 @@ def main():
         expected = dorvtest.clasp_answer_sets(text)
         for options in OPTION_SETS:
             models, incoherent, r = dorvtest.dorv_answer_sets(bin_dir, text, args=("-n", "0", *options))
-            diff = dorvtest.compare_answer_sets(models, incoherent, expected)
+            diff = dorvtest.compare_with_clasp(models, incoherent, expected, text)
             if r.returncode != 0 or r.stderr:
                 diff = f"exit {r.returncode}, stderr {r.stderr!r}"
             results.check(diff is None, f"{kind} seed {seed} {' '.join(options)}: {diff}")

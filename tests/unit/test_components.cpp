@@ -104,6 +104,23 @@ TEST(Components, ChoiceRuleWhoseBodyIsOnTheLoopStillSupportsItsHead)
     EXPECT_TRUE(p.solver.isTrue(Var(3)));
 }
 
+// An aux member that lies on the cycle only through a rule that cannot
+// support it (a head made unsupported by another true head) waits on no atom
+// of the component: its own rule founds it.
+TEST(Components, AuxMemberWaitingOnNothingIsFounded)
+{
+    // a | e | b :- c.  a :- not a, not f.  a :- b.  c :- b, not e.  {b}.
+    // a is true at level 0, so b's only support is its choice rule; the
+    // answer set {a, b, c} must be found.
+    Program p("8 3 2 6 3 1 0 4\n1 2 2 2 2 7\n1 2 1 0 3\n1 4 2 1 6 3\n3 1 3 0 0\n", 6);
+    ASSERT_TRUE(p.ready());
+    ASSERT_EQ(1u, p.solver.cyclicComponents.size());
+    std::vector<Literal> assumptions{Literal(3, POSITIVE)};
+    ASSERT_EQ(COHERENT, p.solver.solve(assumptions));
+    EXPECT_TRUE(p.solver.isTrue(Var(2)));
+    EXPECT_TRUE(p.solver.isTrue(Var(4)));
+}
+
 // Under assumptions the checks run on every search; the answer for the
 // disjunctive program with a head cycle follows the assumptions.
 TEST(Components, ModelCheckerUnderAssumptions)
