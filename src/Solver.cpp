@@ -4,6 +4,7 @@
 #include <iostream>
 #include "Aggregate.h"
 #include "DependencyGraph.h"
+#include "ExternalPropagator.h"
 #include "Satelite.h"
 #include "heuristic/MinisatHeuristic.h"
 #include "outputBuilders/OutputBuilder.h"
@@ -57,6 +58,7 @@ Solver::~Solver()
     delete restart;
     for(unsigned i = 0; i < variableDataStructures.size(); ++i) delete variableDataStructures[i];
     delete choiceHeuristic;
+    for(unsigned i = 0; i < externalPropagators.size(); ++i) delete externalPropagators[i];
     for(unsigned i = 0; i < optimizationLiterals.size(); ++i)
         for(unsigned j = 0; j < optimizationLiterals[i].size(); ++j) delete optimizationLiterals[i][j];
     for(unsigned v = 1; v < variables.numberOfVariables(); ++v)
@@ -246,9 +248,16 @@ bool Solver::isSubsumed(Clause* c) const
 
 void Solver::onFinishedParsing() { choiceHeuristic->onFinishedParsing(); }
 
-void Solver::addedVarName(Var v, const std::string& name) { choiceHeuristic->addedVarName(v, name); }
+void Solver::addedVarName(Var v, const std::string& name)
+{
+    choiceHeuristic->addedVarName(v, name);
+    for(unsigned i = 0; i < externalPropagators.size(); ++i) externalPropagators[i]->addedVarName(v, name);
+}
 
-void Solver::endPreprocessing() {}
+void Solver::endPreprocessing()
+{
+    for(unsigned i = 0; i < externalPropagators.size(); ++i) externalPropagators[i]->endParsing(*this);
+}
 
 // ------------------------------------------------- assignment, propagation
 
@@ -256,7 +265,10 @@ void Solver::assignLiteral(Literal lit, Reason* reason)
 {
     // A literal that is already true needs nothing: it is not a conflict.
     if(isTrue(lit)) return;
-    if(currentDecisionLevel == 0) choiceHeuristic->onLitAtLevelZero(lit);
+    if(currentDecisionLevel == 0) {
+        choiceHeuristic->onLitAtLevelZero(lit);
+        for(unsigned i = 0; i < externalPropagators.size(); ++i) externalPropagators[i]->onLitAtLevelZero(lit);
+    }
     choiceHeuristic->onLitTrue(lit);
     if(!isUndefined(lit)) {
         conflictLiteral = lit;
@@ -333,7 +345,9 @@ void Solver::propagation(Var v)
     for(unsigned i = 0; i < list.size(); ++i) {
         Propagator* p = list[i].first;
         if(p->onLiteralFalse(*this, falseLit, list[i].second)) recordPropagatorForUnroll(p);
-        if(conflictDetected()) return;
+        // A plug-in may have gone back below the level of v: the rest of
+        // the list need not hear of it.
+        if(conflictDetected() || isUndefined(v)) return;
     }
 }
 
@@ -346,6 +360,7 @@ void Solver::pushPostPropagator(PostPropagator* p)
 
 void Solver::postPropagation(Var v)
 {
+    if(isUndefined(v)) return;
     Literal falseLit = variables.getFalseLiteral(v);
     Vector<PostPropagator*>& list = variableDataStructures[falseLit.getIndex()]->variablePostPropagators;
     for(unsigned i = 0; i < list.size(); ++i)

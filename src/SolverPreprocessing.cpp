@@ -2,6 +2,7 @@
 // over the occurrence lists, preprocessing itself, the record of eliminated
 // variables, and the DIMACS printer of the preprocessed clause set.
 #include <iostream>
+#include "ExternalPropagator.h"
 #include "Satelite.h"
 #include "Solver.h"
 
@@ -150,6 +151,7 @@ void Solver::onEliminatingVariable(Var v, unsigned sign, Clause* definition)
     variables.setImplicant(v, definition);
     if(isUndefined(v)) variables.setValueWord(v, TRUE);
     choiceHeuristic->onVariableElimination(v);
+    for(unsigned i = 0; i < externalPropagators.size(); ++i) externalPropagators[i]->onAtomElimination(v);
 }
 
 bool Solver::preprocessing()
@@ -213,6 +215,8 @@ bool Solver::preprocessing()
     deletionCounters.learnedSizeAdjustConfl = deletionCounters.learnedSizeAdjustStartConfl;
     deletionCounters.learnedSizeAdjustCnt = deletionCounters.learnedSizeAdjustStartConfl;
     deletionCounters.maxLearned = clauses.size() * deletionCounters.learnedSizeFactor;
+    for(unsigned i = 0; i < externalPropagators.size(); ++i)
+        if(externalPropagators[i]->isProgramIncoherent()) return false;
     return true;
 }
 

@@ -1,5 +1,7 @@
 // Program entry of dorv-script.
 #include "DorvFacade.h"
+#include "heuristic/interpreters/MyPythonInterpreter.h"
+#include "heuristic/script/ExternalHeuristic.h"
 #include "outputBuilders/OutputBuilder.h"
 #include "util/Options.h"
 #include "util/SignalHandler.h"
@@ -7,7 +9,13 @@
 int main(int argc, char** argv)
 {
     dorv::Options::parse(argc, argv, dorv::scriptProgram());
+    installPythonInterpreter(createPythonInterpreter);
     DorvFacade* facade = new DorvFacade();
+    if (dorv::Options::interpreter != 0) {
+        Solver& solver = facade->getSolver();
+        solver.setChoiceHeuristic(
+            new ExternalHeuristic(solver, dorv::Options::heuristic_scriptname, dorv::Options::interpreter));
+    }
     dorvFacadePointer = facade;
     dorv::Options::setOptions(*facade);
     installSignalHandlers();

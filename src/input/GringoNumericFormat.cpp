@@ -4,6 +4,7 @@
 #include <string>
 #include "Clause.h"
 #include "DependencyGraph.h"
+#include "ExternalPropagator.h"
 #include "Solver.h"
 #include "util/ErrorMessage.h"
 #include "util/Istream.h"
@@ -206,7 +207,9 @@ void GringoNumericFormat::translate()
 
 void GringoNumericFormat::addExternalPropagators()
 {
-    // Plug-in propagators are created by the scripting layer; none exist yet.
+    for(unsigned i = 0; i < dorv::Options::pluginsFilenames.size(); ++i)
+        solver.addExternalPropagator(
+            new ExternalPropagator(dorv::Options::pluginsFilenames[i], dorv::Options::plugins_interpreter));
 }
 
 // ---------------------------------------------------------------------------
