@@ -25,7 +25,7 @@ void Learning::clearDataStructures()
 
 Clause* Learning::newLearnedClause()
 {
-    Clause* c = new Clause(8);
+    Clause* c = Clause::create(8);
     c->setLearned();
     return c;
 }
@@ -34,7 +34,7 @@ Clause* Learning::newLearnedClause()
 // the clause object, so that the watch walk finds both close together.
 static Clause* compact(Clause* c)
 {
-    Clause* tight = new Clause(c->size());
+    Clause* tight = Clause::create(c->size());
     tight->setLearned();
     for(unsigned i = 0; i < c->size(); ++i) tight->literals.push_back((*c)[i]);
     tight->setLbd(c->lbd());

@@ -299,9 +299,13 @@ void Solver::unitPropagation(Var v)
     unsigned j = 0;
     unsigned i = 0;
     for(; i < n; ++i) {
-        // Watch lists are walked in order: fetch the next clauses early.
-        if(i + 2 < n) __builtin_prefetch(wl[i + 2]);
-        if(i + 1 < n) __builtin_prefetch(wl[i + 1]->literals.vector);
+        // Watch lists are walked in order: fetch the next clauses early,
+        // with their first literals (stored right after the object).
+        if(i + 4 < n) {
+            const char* next = reinterpret_cast<const char*>(wl[i + 4]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + sizeof(Clause) + 3 * sizeof(Literal));
+        }
         Clause* c = wl[i];
         Literal* lits = c->literals.vector;
         if(lits[0] == falseLit) { lits[0] = lits[1]; lits[1] = falseLit; }

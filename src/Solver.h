@@ -92,7 +92,7 @@ public:
 
     // ---- clauses at input time -------------------------------------------
     // A new empty input clause with room for reserve literals.
-    Clause* newClause(unsigned reserve = 8) { return new Clause(reserve); }
+    Clause* newClause(unsigned reserve = 8) { return Clause::create(reserve); }
     // The fact lit; false on a contradiction (conflictLiteral is then set).
     bool addClause(Literal lit);
     // Stores an input clause (0 literals: conflict, 1: a fact).

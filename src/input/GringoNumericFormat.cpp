@@ -444,7 +444,8 @@ void GringoNumericFormat::readDisjunctiveRule(Istream& input)
     for(unsigned i = 0; i < headsSize; ++i) {
         Var h = readAtom(input);
         createStructures(h);
-        if(solver.isFalse(h))
+        // A repeated head atom counts once; a false one not at all.
+        if(solver.isFalse(h) || atomData[h].readNormalRule_headAtoms == stamp)
             continue;
         if(atomData[h].supported) {
             // A fact among the heads satisfies the rule.
