@@ -1014,14 +1014,21 @@ void GringoNumericFormat::computeCompletion()
         for(unsigned j = 0; j < crule->size(); ++j)
             (*crule)[j] = NormalRule::plain((*crule)[j]);
         const Literal first = (*crule)[0];
-        if(crule->size() >= 2 && !solver.isFalse(first)) {
-            for(unsigned j = 1; j < crule->size() && !solver.conflictDetected(); ++j) {
+        if(crule->size() >= 2) {
+            // The clauses added here propagate at once: first may become
+            // false (the remaining binary clauses are satisfied) or true
+            // (each remaining one is unit) on the way.
+            for(unsigned j = 1; j < crule->size() && !solver.conflictDetected() && !solver.isFalse(first); ++j) {
                 const Literal lit = (*crule)[j];
                 if(solver.isFalse(lit) || lit == first.getOppositeLiteral())
                     continue;
                 if(solver.isTrue(lit)) {
                     // The binary clause is unit: first must be false.
                     solver.addClause(first.getOppositeLiteral());
+                    continue;
+                }
+                if(solver.isTrue(first)) {
+                    solver.addClause(lit.getOppositeLiteral());
                     continue;
                 }
                 if(solver.callSimplifications()) {

@@ -19,6 +19,9 @@ ENUM_OPTIONS = [
     (), ("--minisat-policy",), ("--exchange-clauses",), ("--forward-partialchecks",),
     ("--backward-partialchecks",), ("--exchange-clauses", "--forward-partialchecks"),
 ]
+# Seeds beyond the fixed range that once lost answer sets or crashed: the
+# completion of a head decided by the clauses added before its last ones.
+REGRESSION_SEEDS = [5661, 7114, 7812, 8654, 9312, 10345, 10766, 10767]
 OPT_ALGORITHMS = ["oll", "pmres", "opt", "basic", "mgd", "interleaving-choices", "interleaving-restarts"]
 
 
@@ -131,7 +134,7 @@ def main():
     if args.seeds:
         seeds = range(*args.seeds)
     else:
-        seeds = range(40 if dorvtest.quick() else 400)
+        seeds = list(range(50 if dorvtest.quick() else 500)) + REGRESSION_SEEDS
     results = dorvtest.Tally("random mixed programs")
     for seed in seeds:
         check_enumeration(results, args.bin_dir, seed)
