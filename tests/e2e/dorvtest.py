@@ -307,11 +307,11 @@ def parse_dorv_optimization(stdout):
     return [tuple(r) for r in runs], optimum, incoherent
 
 
-def clasp_optimum(text, timeout=120):
+def clasp_optimum(text, timeout=120, options=()):
     """clasp's optimum of a ground program or a WCNF text: None when there is
     no model, otherwise the cost vector, highest level first (empty when
     clasp found nothing left to optimize: every cost is 0)."""
-    _, out = clasp(["--opt-mode=opt"], text, timeout)
+    _, out = clasp(["--opt-mode=opt", *options], text, timeout)
     costs, verdict = None, None
     for line in out.splitlines():
         if line.startswith("Optimization:"):
@@ -379,9 +379,9 @@ def parse_dimacs_optimization(stdout):
     return [tuple(m) for m in models], bounds, verdict
 
 
-def clasp_all_answer_sets(ground_text, timeout=120):
+def clasp_all_answer_sets(ground_text, timeout=120, options=()):
     """Every answer set of a ground program, weak constraints ignored."""
-    _, out = clasp(["-n", "0", "--opt-mode=ignore"], ground_text, timeout)
+    _, out = clasp(["-n", "0", "--opt-mode=ignore", *options], ground_text, timeout)
     models, verdict = parse_clasp_answer_sets(out)
     if verdict not in ("SATISFIABLE", "UNSATISFIABLE"):
         raise RuntimeError("clasp gave no verdict: " + out)

@@ -7,16 +7,16 @@ aggregates, constraints, a few non-ground rules over a small domain,
 #minimize with 1 to 3 priority levels and negative weights, and #show of
 some atoms only.
 
-program(seed) returns (rules, minimize, show): lists of lines; the text of
+program(seed, scale) returns (rules, minimize, show): lists of lines; the text of
 the program is "\\n".join(rules + minimize + show).  The #minimize
 conditions are single literals of atoms that stay shown."""
 import random
 import sys
 
 
-def program(seed):
+def program(seed, scale=1):
     rng = random.Random(seed)
-    n = rng.randint(3, 8)
+    n = rng.randint(3, 4 + 4 * scale)
     atoms = ["a%d" % i for i in range(n)]
     k = rng.randint(0, 3)  # size of the domain of the non-ground part
     rules = []
@@ -115,8 +115,8 @@ def program(seed):
     return rules, minimize, show
 
 
-def text(seed, with_minimize=True):
-    rules, minimize, show = program(seed)
+def text(seed, with_minimize=True, scale=1):
+    rules, minimize, show = program(seed, scale)
     return "\n".join(rules + (minimize if with_minimize else []) + show) + "\n"
 
 

@@ -7,7 +7,10 @@ option sets) against `clasp -n 0`, the cautious consequences of both query
 algorithms against `clasp -e cautious`, and dorv-domain on some seeds.  With
 its #minimize statements: the optimum of a few algorithms against clasp's,
 every printed model an answer set and every COST line the cost of its
-model.  Run by hand with --seeds A B to fuzz a wider range."""
+model.  The references come from clasp without its equivalence
+preprocessing (--eq=0), which loses answer sets of a few of these programs.
+Run by hand with --seeds A B (and --scale 2 for larger programs) to fuzz a
+wider range."""
 import argparse
 import subprocess
 import sys
@@ -22,6 +25,7 @@ ENUM_OPTIONS = [
 # Seeds beyond the fixed range that once lost answer sets or crashed: the
 # completion of a head decided by the clauses added before its last ones.
 REGRESSION_SEEDS = [5661, 7114, 7812, 8654, 9312, 10345, 10766, 10767]
+NO_EQ = ("--eq=0",)
 OPT_ALGORITHMS = ["oll", "pmres", "opt", "basic", "mgd", "interleaving-choices", "interleaving-restarts"]
 
 
@@ -56,8 +60,8 @@ def cost_of(answer_set, statements):
     return costs
 
 
-def check_enumeration(results, bin_dir, seed):
-    text = gen_mixed.text(seed, with_minimize=False)
+def check_enumeration(results, bin_dir, seed, scale):
+    text = gen_mixed.text(seed, with_minimize=False, scale=scale)
     g = dorvtest.ground(text)
     name = "seed %d" % seed
     expected = dorvtest.clasp_answer_sets(g)
@@ -70,16 +74,17 @@ def check_enumeration(results, bin_dir, seed):
         if r.returncode != 0 or r.stderr:
             diff = "exit %d, stderr %r" % (r.returncode, r.stderr)
         results.check(diff is None, "%s dorv-domain: %s\n%s" % (name, diff, text))
-    cautious = dorvtest.clasp_cautious(g)
-    if cautious is not None and frozenset(expected and frozenset.intersection(*expected)) != cautious:
-        again = dorvtest.clasp_answer_sets(g, options=("--eq=0",))
-        cautious = frozenset.intersection(*again) if again else None
+    # clasp's equivalence preprocessing loses answer sets of some of these
+    # programs: the cautious consequences are those of the answer sets
+    # clasp finds without it.
+    no_eq = dorvtest.clasp_answer_sets(g, options=NO_EQ)
+    cautious = frozenset.intersection(*no_eq) if no_eq else None
     extra = ENUM_OPTIONS[(seed // len(ENUM_OPTIONS)) % len(ENUM_OPTIONS)]
     dorvtest.check_query(results, bin_dir, g, cautious, name + " " + " ".join(extra), extra)
 
 
-def check_optimization(results, bin_dir, seed):
-    rules, minimize, show = gen_mixed.program(seed)
+def check_optimization(results, bin_dir, seed, scale):
+    rules, minimize, show = gen_mixed.program(seed, scale)
     if not minimize:
         return
     text = "\n".join(rules + minimize + show) + "\n"
@@ -88,13 +93,13 @@ def check_optimization(results, bin_dir, seed):
     if not statements:  # gringo dropped every element: nothing to optimize
         return
     name = "seed %d (optimization)" % seed
-    all_sets = dorvtest.clasp_all_answer_sets(g)
+    all_sets = dorvtest.clasp_all_answer_sets(g, options=NO_EQ)
     costs = [cost_of(m, statements) for m in all_sets]
     expected = None
     if all_sets and all(c is not None for c in costs):
         expected = min(costs)
     try:
-        theirs = dorvtest.clasp_optimum(g, timeout=10)
+        theirs = dorvtest.clasp_optimum(g, timeout=10, options=NO_EQ)
         if expected is None and all_sets:
             expected = theirs
         elif theirs is not None and expected is not None and theirs != expected and not (theirs == [] and not any(expected)):
@@ -130,6 +135,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin-dir", required=True)
     ap.add_argument("--seeds", nargs=2, type=int)
+    ap.add_argument("--scale", type=int, default=1, help="larger programs")
     args = ap.parse_args()
     if args.seeds:
         seeds = range(*args.seeds)
@@ -137,8 +143,8 @@ def main():
         seeds = list(range(50 if dorvtest.quick() else 500)) + REGRESSION_SEEDS
     results = dorvtest.Tally("random mixed programs")
     for seed in seeds:
-        check_enumeration(results, args.bin_dir, seed)
-        check_optimization(results, args.bin_dir, seed)
+        check_enumeration(results, args.bin_dir, seed, args.scale)
+        check_optimization(results, args.bin_dir, seed, args.scale)
     results.finish()
 
 
