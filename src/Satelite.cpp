@@ -199,7 +199,9 @@ bool Satelite::tryToEliminateByDefinition(Literal x)
 
     // x implies the partner of every binary clause of ~x: the working clause
     // holds their complements.
-    Clause* working = solver.newClause();
+    Clause* working = &workingClause;
+    working->shrink(0);
+    working->recomputeSignature();
     const Vector<Clause*>& negOcc = solver.getDataStructure(notX).variableAllOccurrences;
     for(unsigned i = 0; i < negOcc.size(); ++i) {
         const Clause* c = negOcc[i];
@@ -211,7 +213,6 @@ bool Satelite::tryToEliminateByDefinition(Literal x)
     // Some clause falsified by all those implied literals: x must be false.
     for(unsigned i = 0; i < working->size(); ++i) {
         if(!isSubsumed(working, (*working)[i])) continue;
-        delete working;
         solver.assignLiteral(notX);
         ok = propagateTrail();
         return true;
@@ -228,7 +229,6 @@ bool Satelite::tryToEliminateByDefinition(Literal x)
         if(!isSubset(c, working)) continue;
         if(defining == nullptr || c->size() <= defining->size()) defining = c;
     }
-    delete working;
     if(defining == nullptr) return false;
 
     Clause* definition = solver.newClause(defining->size());
@@ -237,21 +237,25 @@ bool Satelite::tryToEliminateByDefinition(Literal x)
     return tryToSubstitute(x, definition);
 }
 
-Clause* Satelite::buildResolvent(Vector<Literal>& lits)
+bool Satelite::closeResolvent(unsigned start)
 {
-    lits.sort(literalComparator);
+    Literal* first = resolventLiterals.begin() + start;
+    std::sort(first, resolventLiterals.end(), literalComparator);
     unsigned kept = 0;
-    for(unsigned i = 0; i < lits.size(); ++i) {
-        if(kept > 0 && lits[kept - 1].getVariable() == lits[i].getVariable()) {
-            if(lits[kept - 1] != lits[i]) return nullptr;
+    const unsigned n = resolventLiterals.size() - start;
+    for(unsigned i = 0; i < n; ++i) {
+        if(kept > 0 && first[kept - 1].getVariable() == first[i].getVariable()) {
+            if(first[kept - 1] != first[i]) {
+                resolventLiterals.shrink(start);
+                return false;
+            }
             continue;
         }
-        lits[kept++] = lits[i];
+        first[kept++] = first[i];
     }
-    lits.shrink(kept);
-    Clause* resolvent = solver.newClause(kept);
-    for(unsigned i = 0; i < kept; ++i) resolvent->addLiteral(lits[i]);
-    return resolvent;
+    resolventLiterals.shrink(start + kept);
+    resolventEnds.push_back(start + kept);
+    return true;
 }
 
 bool Satelite::tryToSubstitute(Literal x, Clause* definition)
@@ -260,53 +264,69 @@ bool Satelite::tryToSubstitute(Literal x, Clause* definition)
     const Vector<Clause*>& posOcc = solver.getDataStructure(x).variableAllOccurrences;
     const Vector<Clause*>& negOcc = solver.getDataStructure(notX).variableAllOccurrences;
 
-    Vector<Clause*> newClauses;
-    Vector<Literal> lits;
-    auto keep = [&](Clause* resolvent) {
-        if(resolvent == nullptr) return;
-        if(resolvent->size() == 1) {
-            trueLiterals.push_back((*resolvent)[0]);
-            delete resolvent;
-        }
-        else
-            newClauses.push_back(resolvent);
+    // The resolvents are collected in one buffer and become clauses only
+    // when the substitution does not add clauses: most attempts fail, and
+    // they then cost no allocation.  More than bound resolvents with two
+    // literals or more make the attempt fail.
+    const unsigned bound = posOcc.size() + negOcc.size();
+    unsigned longResolvents = 0;
+    resolventLiterals.clear();
+    resolventEnds.clear();
+    auto close = [&](unsigned start) {
+        if(closeResolvent(start) && resolventLiterals.size() - start > 1) ++longResolvents;
+        return longResolvents <= bound;
     };
 
     // x is equivalent to the conjunction of the complements of the
     // definition's literals: a clause of x splits into one clause per
     // literal of the definition.
-    for(unsigned j = 0; j < definition->size(); ++j) {
+    bool fits = true;
+    for(unsigned j = 0; j < definition->size() && fits; ++j) {
         Literal d = (*definition)[j];
-        for(unsigned i = 0; i < posOcc.size(); ++i) {
+        for(unsigned i = 0; i < posOcc.size() && fits; ++i) {
             const Clause* c = posOcc[i];
             if(c->contains(d)) continue;
-            lits.clear();
+            unsigned start = resolventLiterals.size();
             for(unsigned k = 0; k < c->size(); ++k)
-                lits.push_back((*c)[k] == x ? d.getOppositeLiteral() : (*c)[k]);
-            keep(buildResolvent(lits));
+                resolventLiterals.push_back((*c)[k] == x ? d.getOppositeLiteral() : (*c)[k]);
+            fits = close(start);
         }
     }
 
     // ~x is the disjunction of the definition's literals.
-    for(unsigned i = 0; i < negOcc.size(); ++i) {
+    for(unsigned i = 0; i < negOcc.size() && fits; ++i) {
         const Clause* c = negOcc[i];
         bool satisfied = false;
         for(unsigned j = 0; j < definition->size() && !satisfied; ++j)
             satisfied = c->contains((*definition)[j].getOppositeLiteral());
         if(satisfied) continue;
-        lits.clear();
+        unsigned start = resolventLiterals.size();
         for(unsigned k = 0; k < c->size(); ++k) {
-            if((*c)[k] != notX) { lits.push_back((*c)[k]); continue; }
-            for(unsigned j = 0; j < definition->size(); ++j) lits.push_back((*definition)[j]);
+            if((*c)[k] != notX) { resolventLiterals.push_back((*c)[k]); continue; }
+            for(unsigned j = 0; j < definition->size(); ++j) resolventLiterals.push_back((*definition)[j]);
         }
-        keep(buildResolvent(lits));
+        fits = close(start);
     }
 
-    if(newClauses.size() > posOcc.size() + negOcc.size()) {
+    if(!fits) {
         delete definition;
-        newClauses.clearAndDelete();
         trueLiterals.clear();
         return false;
+    }
+
+    Vector<Clause*> newClauses;
+    newClauses.reserve(longResolvents);
+    unsigned begin = 0;
+    for(unsigned r = 0; r < resolventEnds.size(); ++r) {
+        unsigned end = resolventEnds[r];
+        if(end - begin == 1)
+            trueLiterals.push_back(resolventLiterals[begin]);
+        else {
+            Clause* resolvent = solver.newClause(end - begin);
+            for(unsigned k = begin; k < end; ++k) resolvent->addLiteral(resolventLiterals[k]);
+            newClauses.push_back(resolvent);
+        }
+        begin = end;
     }
     substitute(x, definition, newClauses);
     return true;

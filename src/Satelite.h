@@ -1,6 +1,7 @@
 #ifndef DORV_SATELITE_H
 #define DORV_SATELITE_H
 
+#include "Clause.h"
 #include "Literal.h"
 #include "stl/Heap.h"
 #include "stl/Vector.h"
@@ -68,9 +69,10 @@ private:
     // True when some clause of occ(lit) other than c has all its literals in c.
     bool isSubsumed(const Clause* c, Literal lit) const;
     bool isSubset(const Clause* candidate, const Clause* c) const;
-    // Builds the resolvent of a clause and the definition: 0 when it is a
-    // tautology, otherwise a new clause (one-literal ones included).
-    Clause* buildResolvent(Vector<Literal>& lits);
+    // Sorts and deduplicates the resolvent resolventLiterals[start ..]:
+    // false (and the resolvent dropped) when it is a tautology, otherwise
+    // its end is recorded in resolventEnds.
+    bool closeResolvent(unsigned start);
     void deleteClause(Clause* c, Literal owner);
     unsigned occurrences(Literal lit) const;
 
@@ -80,6 +82,11 @@ private:
     Solver& solver;
     Vector<bool> touchedVariables;
     Vector<Literal> trueLiterals;
+    // Resolvents of a substitution attempt, one after the other.
+    Vector<Literal> resolventLiterals;
+    Vector<unsigned> resolventEnds;
+    // The literals implied by a candidate for elimination by definition.
+    Clause workingClause;
     bool ok;
     bool active;
     unsigned numberOfTouched;

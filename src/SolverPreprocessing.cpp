@@ -32,10 +32,17 @@ void Solver::checkSubsumptionForClause(Clause* c, Literal lit)
     Vector<Clause*>& occ = getDataStructure(lit).variableAllOccurrences;
     const unsigned limit = satelite->getSubsumptionLimit();
     const bool active = satelite->isActive();
+    // The variables of c, exactly (c's own signature may keep bits of
+    // literals it lost).  An input clause's signature covers all its
+    // variables, so a clause d missing one of these bits cannot take every
+    // literal of c.
+    uint64_t variablesOfC = 0;
+    for(unsigned j = 0; j < c->size(); ++j) variablesOfC |= Clause::signatureBit((*c)[j]);
     unsigned kept = 0;
     for(unsigned i = 0; i < occ.size(); ++i) {
         Clause* d = occ[i];
-        if(d == c || d->size() >= limit || (d->size() > c->size() && (c->getSignature() & ~d->getSignature()) != 0)) {
+        if(d == c || d->size() >= limit || (d->size() > c->size() && (c->getSignature() & ~d->getSignature()) != 0)
+           || (!d->isLearned() && (variablesOfC & ~d->getSignature()) != 0)) {
             occ[kept++] = d;
             continue;
         }
