@@ -93,12 +93,13 @@ void Dimacs::checkVariable(int64_t l)
         addNewVariable();
 }
 
-bool Dimacs::readLiterals(Istream& in, int first, Clause* clause)
+bool Dimacs::readLiterals(Istream& in, int first)
 {
     if (++clauseStamp == 0) {
         std::fill(seenInClause.begin(), seenInClause.end(), 0);
         clauseStamp = 1;
     }
+    literals.clear();
     bool satisfied = false;
     for (int l = first; l != 0; l = readNextLiteral(in)) {
         checkVariable(l);
@@ -107,10 +108,18 @@ bool Dimacs::readLiterals(Istream& in, int first, Clause* clause)
         if (seenInClause[lit.getOppositeLiteral().getIndex()] == clauseStamp || solver.isTrue(lit))
             satisfied = true;
         else if (seen != clauseStamp && solver.isUndefined(lit))
-            clause->addLiteral(lit);
+            literals.push_back(lit);
         seen = clauseStamp;
     }
     return satisfied;
+}
+
+Clause* Dimacs::clauseOfLiterals(unsigned extra) const
+{
+    Clause* clause = solver.newClause(static_cast<unsigned>(literals.size()) + extra);
+    for (Literal lit : literals)
+        clause->addLiteral(lit);
+    return clause;
 }
 
 bool Dimacs::readClause(Istream& in)
@@ -130,12 +139,9 @@ bool Dimacs::addHardClause(Istream& in, int first)
         solver.conflictLiteral = Literal::conflict;
         return false;
     }
-    Clause* clause = solver.newClause();
-    if (readLiterals(in, first, clause)) {
-        delete clause;
+    if (readLiterals(in, first))
         return true;
-    }
-    return solver.addClause(clause);
+    return solver.addClause(clauseOfLiterals(0));
 }
 
 bool Dimacs::readWeightedClause(Istream& in)
@@ -150,12 +156,11 @@ bool Dimacs::readWeightedClause(Istream& in)
         return addHardClause(in, readNextLiteral(in));
 
     // A soft clause; without literals it is a constant cost: (~r) alone.
-    Clause* clause = solver.newClause();
+    literals.clear();
     int first = readNextLiteral(in);
-    if (first != 0 && readLiterals(in, first, clause)) {
-        delete clause;
+    if (first != 0 && readLiterals(in, first))
         return true;
-    }
+    Clause* clause = clauseOfLiterals(1);
     solver.addVariable();
     Var r = solver.numberOfVariables() - 1;
     solver.setFrozen(r);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "Literal.h"
 
 class Clause;
 class Istream;
@@ -35,9 +36,11 @@ private:
     bool readWeightedClause(Istream& in);
     // The clause whose first literal has been read.
     bool addHardClause(Istream& in, int first);
-    // The literals up to the terminating 0 into clause; true when the clause
-    // is satisfied at level 0 or a tautology.
-    bool readLiterals(Istream& in, int first, Clause* clause);
+    // The literals up to the terminating 0 into literals; true when the
+    // clause is satisfied at level 0 or a tautology.
+    bool readLiterals(Istream& in, int first);
+    // A clause of the literals read, with room for extra more.
+    Clause* clauseOfLiterals(unsigned extra) const;
     int readNextLiteral(Istream& in);
     void addNewVariable();
     // The variable of literal l, created if the format allows it.
@@ -52,6 +55,8 @@ private:
     // Per literal index: the number of the last clause that contained it.
     std::vector<unsigned> seenInClause;
     unsigned clauseStamp;
+    // The undefined literals of the clause being read, without repetitions.
+    std::vector<Literal> literals;
 };
 
 #endif
