@@ -3,11 +3,13 @@
 #include "heuristic/interpreters/MyPythonInterpreter.h"
 #include "heuristic/script/ExternalHeuristic.h"
 #include "outputBuilders/OutputBuilder.h"
+#include "util/ErrorMessage.h"
 #include "util/Options.h"
 #include "util/SignalHandler.h"
 
 int main(int argc, char** argv)
 {
+    ErrorMessage::reportOutOfMemory();
     dorv::Options::parse(argc, argv, dorv::scriptProgram());
     installPythonInterpreter(createPythonInterpreter);
     DorvFacade* facade = new DorvFacade();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace {
 
@@ -10,6 +11,16 @@ namespace {
     std::fprintf(stderr, "%s: %s\n", kind, message);
     std::fflush(stderr);
     std::exit(exitCode);
+}
+
+void outOfMemory()
+{
+    // No memory is left for destructors or exit handlers: what has been
+    // printed is flushed, then the process ends at once.
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", "Generic error", "Out of memory.");
+    std::fflush(stderr);
+    std::_Exit(ErrorMessage::GENERIC_ERROR_EXIT_CODE);
 }
 
 }
@@ -22,4 +33,9 @@ void ErrorMessage::errorGeneric(const char* message)
 void ErrorMessage::errorDuringParsing(const char* message)
 {
     report("Error during parsing", message, PARSING_ERROR_EXIT_CODE);
+}
+
+void ErrorMessage::reportOutOfMemory()
+{
+    std::set_new_handler(outOfMemory);
 }

@@ -16,6 +16,10 @@ public:
     [[noreturn]] static void errorGeneric(const std::string& message) { errorGeneric(message.c_str()); }
     [[noreturn]] static void errorDuringParsing(const char* message);
     [[noreturn]] static void errorDuringParsing(const std::string& message) { errorDuringParsing(message.c_str()); }
+
+    // From then on, an allocation that fails anywhere is the generic error
+    // "Out of memory." (110) rather than an escaping std::bad_alloc.
+    static void reportOutOfMemory();
 };
 
 #endif
