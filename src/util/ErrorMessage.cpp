@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 
 namespace {
@@ -23,6 +24,27 @@ void outOfMemory()
     std::_Exit(ErrorMessage::GENERIC_ERROR_EXIT_CODE);
 }
 
+std::terminate_handler previousTerminate = nullptr;
+
+// A std::bad_alloc thrown without the new handler (an array size that cannot
+// be represented, for one) and never caught ends as running out does.
+void onTerminate()
+{
+    if (std::exception_ptr e = std::current_exception()) {
+        try {
+            std::rethrow_exception(e);
+        }
+        catch (const std::bad_alloc&) {
+            outOfMemory();
+        }
+        catch (...) {
+        }
+    }
+    if (previousTerminate)
+        previousTerminate();
+    std::abort();
+}
+
 }
 
 void ErrorMessage::errorGeneric(const char* message)
@@ -38,4 +60,5 @@ void ErrorMessage::errorDuringParsing(const char* message)
 void ErrorMessage::reportOutOfMemory()
 {
     std::set_new_handler(outOfMemory);
+    previousTerminate = std::set_terminate(onTerminate);
 }

@@ -17,8 +17,9 @@ public:
     [[noreturn]] static void errorDuringParsing(const char* message);
     [[noreturn]] static void errorDuringParsing(const std::string& message) { errorDuringParsing(message.c_str()); }
 
-    // From then on, an allocation that fails anywhere is the generic error
-    // "Out of memory." (110) rather than an escaping std::bad_alloc.
+    // From then on, an allocation that fails anywhere, and a std::bad_alloc
+    // that nothing catches, is the generic error "Out of memory." (110)
+    // rather than an abort.
     static void reportOutOfMemory();
 };
 

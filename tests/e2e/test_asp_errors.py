@@ -118,6 +118,14 @@ def main():
         r = dorvtest.run_dorv(bin_dir, text, timeout=30)
         ok = r.returncode == 0 and r.stderr == "" and r.stdout.endswith("\n\n" + expected)
         results.check(ok, f"{what}: exit {r.returncode}, stderr {r.stderr!r}, stdout {r.stdout!r}")
+    # A legal program (its long name pays for its atom numbers) that needs
+    # more memory than there is ends with the generic error, not an abort.
+    huge = "0\n2 " + "x" * 2000000 + "\n0\nB+\n2000000\n0\nB-\n0\n1\n"
+    if not dorvtest.sanitized(program):
+        for name in ("dorv-script", "dorv-domain"):
+            code, out, err, rss = dorvtest.run_limited([dorvtest.binary(bin_dir, name)], huge, address_space_mb=300)
+            results.check((code, err) == (110, "Generic error: Out of memory.\n"),
+                          f"{name} out of memory: exit {code}, stderr {err!r}")
     results.finish()
 
 
