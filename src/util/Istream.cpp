@@ -6,7 +6,8 @@
 
 #include "util/ErrorMessage.h"
 
-Istream::Istream(std::istream& in_) : in(in_), idx(0), size(0), bytes(0), aheadPos(0), atEnd(false), lastTerminator(END_MARK)
+Istream::Istream(std::istream& in_)
+    : in(in_), idx(0), size(0), bytes(0), aheadPos(0), atEnd(false), lastTerminator(END_MARK)
 {
     resetBuffer();
 }
@@ -67,9 +68,10 @@ bool Istream::justifies(uint64_t number)
 
 void Istream::unjustified(const char* what, uint64_t number) const
 {
-    ErrorMessage::errorDuringParsing(std::string(what) + " " + std::to_string(number) + " is far beyond what an input of "
-                                     + std::to_string(bytes) + " bytes can use (numbers up to "
-                                     + std::to_string(FREE_VARIABLES + bytes) + " are accepted).");
+    ErrorMessage::errorDuringParsing(std::string(what) + " " + std::to_string(number)
+                                     + " is far beyond what an input of " + std::to_string(bytes)
+                                     + " bytes can use (numbers up to " + std::to_string(FREE_VARIABLES + bytes)
+                                     + " are accepted).");
 }
 
 void Istream::skipBlanks()

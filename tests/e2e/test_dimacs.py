@@ -64,8 +64,8 @@ def exact_cases(binary):
 
 
 def beyond(what, number, text):
-    return ("Error during parsing: %s %d is far beyond what an input of %d bytes can use (numbers up to %d are accepted).\n"
-            % (what, number, len(text), len(text) + 16384))
+    return ("Error during parsing: %s %d is far beyond what an input of %d bytes can use"
+            " (numbers up to %d are accepted).\n" % (what, number, len(text), len(text) + 16384))
 
 
 def parse_errors(binary):
@@ -149,7 +149,8 @@ def memory(bin_dir):
     not with an abort."""
     text = "p cnf 100000 2\n100000 0\n" + " ".join(str(-v) for v in range(1, 100000)) + " 0\n"
     rc, out, err = run(dorvtest.binary(bin_dir), [], text)
-    check(rc == 10 and err == "" and [sorted(m) for m in dorvtest.v_lines(out)] == [list(range(-99999, 0)) + [100000]],
+    models = [sorted(m) for m in dorvtest.v_lines(out)]
+    check(rc == 10 and err == "" and models == [list(range(-99999, 0)) + [100000]],
           "variable read ahead of the clauses: %d %r" % (rc, err))
     padded = "p cnf 1 1\nc " + "x" * 2000000 + "\n2000000 0\n"
     if dorvtest.sanitized(dorvtest.binary(bin_dir)):
