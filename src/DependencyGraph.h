@@ -1,6 +1,7 @@
 #ifndef DORV_DEPENDENCYGRAPH_H
 #define DORV_DEPENDENCYGRAPH_H
 
+#include <cstdint>
 #include <vector>
 
 class Solver;
@@ -22,14 +23,28 @@ public:
     unsigned numberComponents() const { return static_cast<unsigned>(components_.size()); }
     const std::vector<unsigned>& getComponent(unsigned i) const { return components_[i]; }
     bool tight() const { return tight_; }
-    unsigned numberOfVertices() const;
+    unsigned numberOfVertices() const { return numberOfVertices_; }
+
+    struct Edge
+    {
+        unsigned from;
+        unsigned to;
+    };
+    // Strongly connected components of the graph over the vertices 0 .. n-1
+    // (the edges are consumed): componentOf gets each vertex's component,
+    // numbered in the order a depth-first search (from vertex 0, then from
+    // each unvisited vertex in increasing order, successors in edge order)
+    // completes them; returns their number.
+    static unsigned strongComponents(unsigned n, std::vector<Edge>& edges, std::vector<unsigned>& componentOf);
 
 private:
-    struct Graph;
 
     std::vector<std::vector<unsigned>> components_;
-    Graph* graph;
+    // The edges as added; turned into successor lists and freed when the
+    // components are computed.
+    std::vector<Edge> edges;
     Solver& solver;
+    unsigned numberOfVertices_;
     bool tight_;
 };
 

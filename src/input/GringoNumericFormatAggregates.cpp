@@ -6,9 +6,8 @@
 #include <algorithm>
 #include <numeric>
 #include <unordered_map>
-#include <boost/graph/adjacency_list.hpp>
-#include <boost/graph/strong_components.hpp>
 #include "Aggregate.h"
+#include "DependencyGraph.h"
 #include "Solver.h"
 #include "util/ErrorMessage.h"
 
@@ -118,8 +117,7 @@ void GringoNumericFormat::rewriteRecursiveWeightConstraints()
     if(!anyPositiveBody)
         return;
 
-    typedef boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS> Graph;
-    Graph graph(atomData.size());
+    std::vector<DependencyGraph::Edge> edges;
     std::vector<Var> heads, bodies;
     for(unsigned i = 0; i < normalRules.size(); ++i) {
         const NormalRule& rule = *normalRules[i];
@@ -133,7 +131,7 @@ void GringoNumericFormat::rewriteRecursiveWeightConstraints()
         }
         for(Var h : heads)
             for(Var b : bodies)
-                boost::add_edge(h, b, graph);
+                edges.push_back(DependencyGraph::Edge{h, b});
     }
     // The positive body atoms of a weight constraint that can still matter.
     auto positiveBody = [this](const WeightConstraintRule* rule, std::vector<Var>& atoms) {
@@ -151,11 +149,11 @@ void GringoNumericFormat::rewriteRecursiveWeightConstraints()
             continue;
         positiveBody(rule, bodies);
         for(Var b : bodies)
-            boost::add_edge(rule->id, b, graph);
+            edges.push_back(DependencyGraph::Edge{rule->id, b});
     }
 
-    std::vector<unsigned> component(atomData.size());
-    boost::strong_components(graph, boost::make_iterator_property_map(component.begin(), boost::get(boost::vertex_index, graph)));
+    std::vector<unsigned> component;
+    DependencyGraph::strongComponents(static_cast<unsigned>(atomData.size()), edges, component);
 
     for(unsigned i = 0; i < weightConstraintRules.size() && !solver.conflictDetected(); ++i) {
         WeightConstraintRule* rule = weightConstraintRules[i];
