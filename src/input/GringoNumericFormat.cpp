@@ -26,7 +26,7 @@ GringoNumericFormat::GringoNumericFormat(Solver& s)
     : solver(s), propagatedLiterals(0), readNormalRule_numberOfCalls(0), usedDictionary(false), programIsTight(true),
       cleanDataThreshold(CLEAN_DATA_THRESHOLD), nextCleanData(CLEAN_DATA_THRESHOLD), numberOfCleanData(0)
 {
-    atomData.push_back(AtomData());
+    atomData.push_back();
     createStructures(1);
     solver.addClause(Literal(1, NEGATIVE));
 }
@@ -104,7 +104,7 @@ void GringoNumericFormat::createStructures(unsigned id)
         solver.addVariable();
         unsigned v = static_cast<unsigned>(atomData.size());
         solver.addEdgeInDependencyGraph(v, 0);
-        atomData.push_back(AtomData());
+        atomData.push_back();
     }
 }
 
@@ -354,7 +354,7 @@ void GringoNumericFormat::readNormalRule(Istream& input, unsigned head, unsigned
         bodiesDictionary.startInsertion();
         bodiesDictionary.addElement(static_cast<int>(head));
     }
-    NormalRule* rule = new NormalRule(head);
+    NormalRule* rule = new NormalRule(head, 1 + reserveFor(bodySize));
     bool firing = true;
     bool complete = readBody(input, rule, bodySize, negativeSize, stamp, dictionary, firing,
                              [head](Var b, const AtomData&) { return b == head; });
@@ -409,7 +409,7 @@ void GringoNumericFormat::readChoiceRule(Istream& input)
     }
 
     const unsigned stamp = ++readNormalRule_numberOfCalls;
-    NormalRule* rule = new NormalRule(heads[0]);
+    NormalRule* rule = new NormalRule(heads[0], 2 + reserveFor(bodySize));
     bool firing = true;
     // A head in the positive body stays a body literal like any other.
     if(!readBody(input, rule, bodySize, negativeSize, stamp, false, firing,
@@ -465,6 +465,7 @@ void GringoNumericFormat::readDisjunctiveRule(Istream& input)
     unsigned bodySize, negativeSize;
     readBodySize(input, bodySize, negativeSize, BODY_SIZE_MESSAGE);
     NormalRule* rule = new NormalRule();
+    rule->literals.reserve(reserveFor(bodySize + static_cast<unsigned>(heads.size())));
     bool firing = true;
     if(!readBody(input, rule, bodySize, negativeSize, stamp, false, firing,
                  [stamp](Var, const AtomData& data) { return data.readNormalRule_headAtoms == stamp; })) {
@@ -917,7 +918,6 @@ void GringoNumericFormat::clearDataStructures()
     weightConstraintRules.clearAndDelete();
     optimizationRules.clearAndDelete();
     atomData.clear();
-    atomData.shrink_to_fit();
 }
 
 // ---------------------------------------------------------------------------

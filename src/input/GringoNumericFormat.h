@@ -186,7 +186,7 @@ private:
     Vector<NormalRule*> normalRules;
     Vector<WeightConstraintRule*> weightConstraintRules;
     Vector<WeightConstraintRule*> optimizationRules;
-    std::vector<AtomData> atomData;
+    AtomDataTable atomData;
     Vector<Clause*> crules;
     unsigned readNormalRule_numberOfCalls;
     Vector<unsigned> atomsWithSupportInference;

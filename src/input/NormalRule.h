@@ -18,7 +18,7 @@
 class NormalRule
 {
 public:
-    explicit NormalRule(Var head) { literals.reserve(2); addHeadAtom(head); }
+    explicit NormalRule(Var head, unsigned room = 2) { literals.reserve(room); addHeadAtom(head); }
     NormalRule() {}
 
     static Literal headLiteral(Var v) { return flagged(Literal(v, POSITIVE), true, false); }
