@@ -42,12 +42,12 @@ void Component::addInternalLiteralForVariable(Var v, Literal lit)
 
 void Component::addVariablePossiblySupportedByLiteral(Var v, Literal lit)
 {
-    data(lit.getVariable()).possiblySupportedByThis[POSITIVE].push_back(v);
+    data(lit.getVariable()).possiblySupportedByThis.push_back(v);
 }
 
 void Component::addAuxVariableSupportedByLiteral(Var v, Literal lit)
 {
-    data(lit.getVariable()).auxVariablesSupportedByThis[POSITIVE].push_back(v);
+    data(lit.getVariable()).auxVariablesSupportedByThis.push_back(v);
 }
 
 void Component::variableHasNoSourcePointer(Var v)
@@ -128,7 +128,7 @@ void Component::removeFalseAtomsAndPropagateUnfoundedness()
         if(d.propagated) continue;
         d.propagated = 1;
         loseSupport(d.supportedByThisInternalRule[POSITIVE], false);
-        const std::vector<unsigned>& waiting = d.auxVariablesSupportedByThis[POSITIVE];
+        const Vector<unsigned>& waiting = d.auxVariablesSupportedByThis;
         for(unsigned k = 0; k < waiting.size(); ++k)
         {
             Var x = waiting[k];
@@ -179,7 +179,7 @@ void Component::foundSourcePointer(Var v)
         Literal support(f.var, POSITIVE);
         if(f.phase == 0)
         {
-            const std::vector<unsigned>& possibly = d.possiblySupportedByThis[POSITIVE];
+            const Vector<unsigned>& possibly = d.possiblySupportedByThis;
             if(f.index < possibly.size())
             {
                 Var a = possibly[f.index++];
@@ -190,7 +190,7 @@ void Component::foundSourcePointer(Var v)
             f.phase = 1;
             f.index = 0;
         }
-        const std::vector<unsigned>& waiting = d.auxVariablesSupportedByThis[POSITIVE];
+        const Vector<unsigned>& waiting = d.auxVariablesSupportedByThis;
         if(f.index < waiting.size())
         {
             Var x = waiting[f.index++];
@@ -204,7 +204,7 @@ void Component::foundSourcePointer(Var v)
 
 Literal Component::findExternalSupport(Var v)
 {
-    const std::vector<Literal>& ext = data(v).externalLiterals;
+    const Vector<Literal>& ext = data(v).externalLiterals;
     for(unsigned i = 0; i < ext.size(); ++i)
         if(!solver.isFalse(ext[i])) return ext[i];
     return Literal::null;

@@ -21,26 +21,27 @@ public:
     // Supports of a non-aux atom: literals whose truth supports it.  The
     // internal ones are positive literals of members of the same component
     // whose own support counts; the external ones hold by their truth alone.
-    std::vector<Literal> externalLiterals;
-    std::vector<Literal> internalLiterals;
+    Vector<Literal> externalLiterals;
+    Vector<Literal> internalLiterals;
 
     // Atoms whose source pointer is the literal (this variable, sign), for
     // which it is external, respectively internal to their component.
     Vector<unsigned> supportedByThisExternalRule[2];
     Vector<unsigned> supportedByThisInternalRule[2];
 
-    // Aux members whose founding waits on this variable (index 0 only).
-    std::vector<unsigned> auxVariablesSupportedByThis[2];
-    // Non-aux atoms that have this variable as an internal support (index 0 only).
-    std::vector<unsigned> possiblySupportedByThis[2];
+    // Aux members whose founding waits on the positive literal of this variable.
+    Vector<unsigned> auxVariablesSupportedByThis;
+    // Non-aux atoms that have the positive literal of this variable as an
+    // internal support.
+    Vector<unsigned> possiblySupportedByThis;
 
     // The rules defining this atom in a component with a head cycle, with
     // the reader's role flags on their literals; owned.
-    std::vector<Clause*> definingRulesForNonHCFAtom;
+    Vector<Clause*> definingRulesForNonHCFAtom;
 
     // For an aux member: the conditions of its one rule, each as the literal
     // that is true when the rule supports it.
-    std::vector<Literal> literals;
+    Vector<Literal> literals;
     // For an aux member: how many of its body atoms inside the component are
     // currently unfounded.
     unsigned numberOfSupporting;
