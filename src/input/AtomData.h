@@ -8,6 +8,16 @@ class Clause;
 class NormalRule;
 class WeightConstraintRule;
 
+// Where an atom occurs in weight constraints: the constraints that contain
+// not a (neg) or a (pos), each with the position of the literal in it.
+struct WeightConstraintOccurrences
+{
+    Vector<WeightConstraintRule*> negWeightConstraintsOccurrences;
+    Vector<unsigned> positionsInNegWeightConstraints;
+    Vector<WeightConstraintRule*> posWeightConstraintsOccurrences;
+    Vector<unsigned> positionsInPosWeightConstraints;
+};
+
 // What the ground-program reader knows about one atom: whether it is a fact,
 // how many live rules may still support it, and where it occurs.
 class AtomData
@@ -16,37 +26,24 @@ public:
     AtomData()
         : supported(0), numberOfHeadOccurrences(0), readNormalRule_headAtoms(0),
           readNormalRule_negativeLiterals(0), readNormalRule_positiveLiterals(0),
-          weightConstraintRule(nullptr), crule(nullptr) {}
-    AtomData(const AtomData&) = default;
-    AtomData& operator=(const AtomData&) = default;
-    // Growing the array of records moves the lists instead of copying them.
-    AtomData(AtomData&& other) noexcept
-        : supported(other.supported), numberOfHeadOccurrences(other.numberOfHeadOccurrences),
-          readNormalRule_headAtoms(other.readNormalRule_headAtoms),
-          readNormalRule_negativeLiterals(other.readNormalRule_negativeLiterals),
-          readNormalRule_positiveLiterals(other.readNormalRule_positiveLiterals),
-          weightConstraintRule(other.weightConstraintRule), crule(other.crule)
-    {
-        steal(headOccurrences, other.headOccurrences);
-        steal(posOccurrences, other.posOccurrences);
-        steal(negOccurrences, other.negOccurrences);
-        steal(doubleNegOccurrences, other.doubleNegOccurrences);
-        steal(negWeightConstraintsOccurrences, other.negWeightConstraintsOccurrences);
-        steal(positionsInNegWeightConstraints, other.positionsInNegWeightConstraints);
-        steal(posWeightConstraintsOccurrences, other.posWeightConstraintsOccurrences);
-        steal(positionsInPosWeightConstraints, other.positionsInPosWeightConstraints);
-    }
+          weightConstraintRule(nullptr), crule(nullptr), weightOccurrences(nullptr) {}
+    ~AtomData() { delete weightOccurrences; }
+    AtomData(const AtomData&) = delete;
+    AtomData& operator=(const AtomData&) = delete;
 
-    void freeLists()
+    // The weight-constraint occurrences, created at the first one: most
+    // atoms of a large program occur in none.
+    WeightConstraintOccurrences& weightConstraints()
     {
-        headOccurrences.freeMemory();
-        posOccurrences.freeMemory();
-        negOccurrences.freeMemory();
-        doubleNegOccurrences.freeMemory();
-        negWeightConstraintsOccurrences.freeMemory();
-        positionsInNegWeightConstraints.freeMemory();
-        posWeightConstraintsOccurrences.freeMemory();
-        positionsInPosWeightConstraints.freeMemory();
+        if(weightOccurrences == nullptr)
+            weightOccurrences = new WeightConstraintOccurrences();
+        return *weightOccurrences;
+    }
+    bool hasWeightConstraints() const { return weightOccurrences != nullptr; }
+    void freeWeightConstraints()
+    {
+        delete weightOccurrences;
+        weightOccurrences = nullptr;
     }
 
     unsigned supported : 1;
@@ -55,26 +52,12 @@ public:
     Vector<NormalRule*> posOccurrences;
     Vector<NormalRule*> negOccurrences;
     Vector<NormalRule*> doubleNegOccurrences;
-    Vector<WeightConstraintRule*> negWeightConstraintsOccurrences;
-    Vector<unsigned> positionsInNegWeightConstraints;
-    Vector<WeightConstraintRule*> posWeightConstraintsOccurrences;
-    Vector<unsigned> positionsInPosWeightConstraints;
     unsigned readNormalRule_headAtoms;
     unsigned readNormalRule_negativeLiterals;
     unsigned readNormalRule_positiveLiterals;
     WeightConstraintRule* weightConstraintRule;
     Clause* crule;
-
-private:
-    template<class T>
-    static void steal(Vector<T>& to, Vector<T>& from)
-    {
-        to.vector = from.vector;
-        to.size_ = from.size_;
-        to.capacity_ = from.capacity_;
-        from.vector = nullptr;
-        from.size_ = from.capacity_ = 0;
-    }
+    WeightConstraintOccurrences* weightOccurrences;
 };
 
 // The reader's records by atom number, in chunks of fixed size: the table

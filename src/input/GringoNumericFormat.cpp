@@ -262,7 +262,7 @@ void GringoNumericFormat::readErrorNumber(Istream& input)
         Var id = checkAtom(readUnsigned(input, "an atom"));
         while(id != 0) {
             createStructures(id);
-            NormalRule* rule = new NormalRule(id);
+            NormalRule* rule = NormalRule::create(id, 2);
             rule->addDoubleNegLiteral(id);
             add(rule, 0);
             id = checkAtom(readUnsigned(input, "an atom"));
@@ -354,7 +354,7 @@ void GringoNumericFormat::readNormalRule(Istream& input, unsigned head, unsigned
         bodiesDictionary.startInsertion();
         bodiesDictionary.addElement(static_cast<int>(head));
     }
-    NormalRule* rule = new NormalRule(head, 1 + reserveFor(bodySize));
+    NormalRule* rule = NormalRule::create(head, 1 + reserveFor(bodySize));
     bool firing = true;
     bool complete = readBody(input, rule, bodySize, negativeSize, stamp, dictionary, firing,
                              [head](Var b, const AtomData&) { return b == head; });
@@ -409,7 +409,7 @@ void GringoNumericFormat::readChoiceRule(Istream& input)
     }
 
     const unsigned stamp = ++readNormalRule_numberOfCalls;
-    NormalRule* rule = new NormalRule(heads[0], 2 + reserveFor(bodySize));
+    NormalRule* rule = NormalRule::create(heads[0], 2 + reserveFor(bodySize));
     bool firing = true;
     // A head in the positive body stays a body literal like any other.
     if(!readBody(input, rule, bodySize, negativeSize, stamp, false, firing,
@@ -424,7 +424,7 @@ void GringoNumericFormat::readChoiceRule(Istream& input)
         const AtomData& data = atomData[heads[j]];
         if(data.readNormalRule_negativeLiterals == stamp || data.readNormalRule_positiveLiterals == stamp)
             continue;
-        NormalRule* copy = new NormalRule(*rule);
+        NormalRule* copy = NormalRule::copy(*rule);
         (*copy)[0] = NormalRule::headLiteral(heads[j]);
         (*copy)[last] = NormalRule::doubleNegBodyLiteral(heads[j]);
         add(copy, 0);
@@ -464,8 +464,7 @@ void GringoNumericFormat::readDisjunctiveRule(Istream& input)
     }
     unsigned bodySize, negativeSize;
     readBodySize(input, bodySize, negativeSize, BODY_SIZE_MESSAGE);
-    NormalRule* rule = new NormalRule();
-    rule->literals.reserve(reserveFor(bodySize + static_cast<unsigned>(heads.size())));
+    NormalRule* rule = NormalRule::create(reserveFor(bodySize + static_cast<unsigned>(heads.size())));
     bool firing = true;
     if(!readBody(input, rule, bodySize, negativeSize, stamp, false, firing,
                  [stamp](Var, const AtomData& data) { return data.readNormalRule_headAtoms == stamp; })) {
@@ -630,10 +629,14 @@ void GringoNumericFormat::propagateTrue(unsigned var)
     for(unsigned i = 0; i < data.headOccurrences.size(); ++i)
         onTrueHeadAtom(data.headOccurrences[i], var);
 
-    updateWeightConstraints(data.negWeightConstraintsOccurrences, data.positionsInNegWeightConstraints,
-                            &GringoNumericFormat::updateMaxPossibleValueWeightConstraint);
-    updateWeightConstraints(data.posWeightConstraintsOccurrences, data.positionsInPosWeightConstraints,
-                            &GringoNumericFormat::updateCurrentValueWeightConstraint);
+    if(data.hasWeightConstraints()) {
+        WeightConstraintOccurrences& occurrences = data.weightConstraints();
+        updateWeightConstraints(occurrences.negWeightConstraintsOccurrences, occurrences.positionsInNegWeightConstraints,
+                                &GringoNumericFormat::updateMaxPossibleValueWeightConstraint);
+        updateWeightConstraints(occurrences.posWeightConstraintsOccurrences, occurrences.positionsInPosWeightConstraints,
+                                &GringoNumericFormat::updateCurrentValueWeightConstraint);
+        data.freeWeightConstraints();
+    }
 
     if(data.weightConstraintRule != nullptr)
         onTrueWeightConstraintHead(data.weightConstraintRule);
@@ -661,10 +664,14 @@ void GringoNumericFormat::propagateFalse(unsigned var)
     data.numberOfHeadOccurrences = 0;
     data.headOccurrences.freeMemory();
 
-    updateWeightConstraints(data.negWeightConstraintsOccurrences, data.positionsInNegWeightConstraints,
-                            &GringoNumericFormat::updateCurrentValueWeightConstraint);
-    updateWeightConstraints(data.posWeightConstraintsOccurrences, data.positionsInPosWeightConstraints,
-                            &GringoNumericFormat::updateMaxPossibleValueWeightConstraint);
+    if(data.hasWeightConstraints()) {
+        WeightConstraintOccurrences& occurrences = data.weightConstraints();
+        updateWeightConstraints(occurrences.negWeightConstraintsOccurrences, occurrences.positionsInNegWeightConstraints,
+                                &GringoNumericFormat::updateCurrentValueWeightConstraint);
+        updateWeightConstraints(occurrences.posWeightConstraintsOccurrences, occurrences.positionsInPosWeightConstraints,
+                                &GringoNumericFormat::updateMaxPossibleValueWeightConstraint);
+        data.freeWeightConstraints();
+    }
 
     if(data.weightConstraintRule != nullptr)
         weightConstraintIsFalse(data.weightConstraintRule);
