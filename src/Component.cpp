@@ -14,6 +14,12 @@ Component::~Component()
     clausesToDelete.clearAndDelete();
 }
 
+unsigned char Component::supportFlags(Literal literal) const
+{
+    const std::vector<unsigned char>& flags = solver.gusSupportFlags;
+    return literal.getIndex() < flags.size() ? flags[literal.getIndex()] : 0;
+}
+
 bool Component::isMember(Var v) const
 {
     return solver.getComponent(v) == this;
@@ -72,10 +78,18 @@ void Component::setFounded(Var v)
 void Component::addVariableSupportedByLiteral(Var v, Literal lit, bool external)
 {
     GUSData& d = data(lit.getVariable());
+    std::vector<unsigned char>& flags = solver.gusSupportFlags;
+    if(lit.getIndex() >= flags.size()) flags.resize(lit.getIndex() + 1, 0);
     if(!external && solver.getComponent(lit.getVariable()) != nullptr && solver.getComponent(lit.getVariable()) == solver.getComponent(v))
+    {
         d.supportedByThisInternalRule[lit.getSign()].push_back(v);
+        flags[lit.getIndex()] |= INTERNAL_SUPPORT;
+    }
     else
+    {
         d.supportedByThisExternalRule[lit.getSign()].push_back(v);
+        flags[lit.getIndex()] |= EXTERNAL_SUPPORT;
+    }
 }
 
 void Component::leaveQueue(Var v)
@@ -85,7 +99,7 @@ void Component::leaveQueue(Var v)
     d.propagated = 0;
 }
 
-bool Component::loseSupport(Vector<unsigned>& supported, bool onlyThisComponent)
+bool Component::loseSupport(Literal literal, unsigned char flag, Vector<unsigned>& supported, bool onlyThisComponent)
 {
     bool lost = false;
     unsigned j = 0;
@@ -100,15 +114,20 @@ bool Component::loseSupport(Vector<unsigned>& supported, bool onlyThisComponent)
         supported[j++] = a;
     }
     supported.shrink(j);
+    if(j == 0) solver.gusSupportFlags[literal.getIndex()] &= static_cast<unsigned char>(~flag);
     return lost;
 }
 
 bool Component::onLiteralFalse(Literal literal)
 {
+    // Most literals are nobody's source pointer: the dense flags answer for
+    // them without reaching the support record.
+    const unsigned char flag = supportFlags(literal);
+    if(flag == 0) return false;
     Var v = literal.getVariable();
     GUSData& d = data(v);
-    bool lost = loseSupport(d.supportedByThisExternalRule[literal.getSign()], true);
-    if(isMember(v) && loseSupport(d.supportedByThisInternalRule[literal.getSign()], false)) lost = true;
+    bool lost = (flag & EXTERNAL_SUPPORT) && loseSupport(literal, EXTERNAL_SUPPORT, d.supportedByThisExternalRule[literal.getSign()], true);
+    if((flag & INTERNAL_SUPPORT) && isMember(v) && loseSupport(literal, INTERNAL_SUPPORT, d.supportedByThisInternalRule[literal.getSign()], false)) lost = true;
     return lost;
 }
 
@@ -127,7 +146,8 @@ void Component::removeFalseAtomsAndPropagateUnfoundedness()
         variablesWithoutSourcePointer[j++] = v;
         if(d.propagated) continue;
         d.propagated = 1;
-        loseSupport(d.supportedByThisInternalRule[POSITIVE], false);
+        if(hasSupported(Literal(v, POSITIVE), INTERNAL_SUPPORT))
+            loseSupport(Literal(v, POSITIVE), INTERNAL_SUPPORT, d.supportedByThisInternalRule[POSITIVE], false);
         const Vector<unsigned>& waiting = d.auxVariablesSupportedByThis;
         for(unsigned k = 0; k < waiting.size(); ++k)
         {

@@ -9,7 +9,7 @@ class Clause;
 
 // Support record of one engine variable, shared by every cyclic component.
 // The lists indexed by a sign refer to the literal (this variable, sign).
-class GUSData
+class alignas(64) GUSData
 {
 public:
     GUSData() : numberOfSupporting(0), sourcePointer(Literal::null), aux(0), founded(1), inQueue(0), inUnfoundedSet(0),
@@ -18,16 +18,18 @@ public:
     GUSData(const GUSData&) = delete;
     GUSData& operator=(const GUSData&) = delete;
 
+    // Atoms whose source pointer is the literal (this variable, sign), for
+    // which it is external, respectively internal to their component.  They
+    // come first: a literal that becomes false reads these and nothing else
+    // of the record, and the record starts a cache line.
+    Vector<unsigned> supportedByThisExternalRule[2];
+    Vector<unsigned> supportedByThisInternalRule[2];
+
     // Supports of a non-aux atom: literals whose truth supports it.  The
     // internal ones are positive literals of members of the same component
     // whose own support counts; the external ones hold by their truth alone.
     Vector<Literal> externalLiterals;
     Vector<Literal> internalLiterals;
-
-    // Atoms whose source pointer is the literal (this variable, sign), for
-    // which it is external, respectively internal to their component.
-    Vector<unsigned> supportedByThisExternalRule[2];
-    Vector<unsigned> supportedByThisInternalRule[2];
 
     // Aux members whose founding waits on the positive literal of this variable.
     Vector<unsigned> auxVariablesSupportedByThis;

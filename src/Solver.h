@@ -303,6 +303,8 @@ public:
     std::vector<unsigned> eliminatedVariables;
 
     std::vector<GUSData*> gusDataVector;
+    // By literal index: bit 0 / bit 1 set while the literal is the source pointer of some atom as an external / internal support.
+    std::vector<unsigned char> gusSupportFlags;
     std::vector<Aggregate*> aggregates;
     std::vector<ExternalPropagator*> externalPropagators;
     std::vector<Component*> cyclicComponents;
