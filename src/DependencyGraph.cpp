@@ -36,7 +36,12 @@ unsigned DependencyGraph::strongComponents(unsigned n, std::vector<Edge>& edges,
             successors[fill[e.from]++] = e.to;
     }
     std::vector<Edge>().swap(edges);
+    return strongComponents(n, first, successors, componentOf);
+}
 
+unsigned DependencyGraph::strongComponents(unsigned n, const std::vector<unsigned>& first,
+                                           const std::vector<unsigned>& successors, std::vector<unsigned>& componentOf)
+{
     // Tarjan's algorithm, without recursion.
     const unsigned UNVISITED = UINT32_MAX;
     std::vector<unsigned> index(n, UNVISITED);

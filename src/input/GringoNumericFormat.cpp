@@ -192,6 +192,19 @@ bool GringoNumericFormat::closeReading()
 
 void GringoNumericFormat::translate()
 {
+    // The body and weight-constraint occurrences served the propagation of
+    // the reader, which is over: from here on only the head occurrences are
+    // read.
+    for(unsigned a = 0; a < atomData.size(); ++a) {
+        AtomData& data = atomData[a];
+        data.posOccurrences.freeMemory();
+        data.negOccurrences.freeMemory();
+        data.doubleNegOccurrences.freeMemory();
+        data.freeWeightConstraints();
+    }
+    atomsWithSupportInference.freeMemory();
+    facts.freeMemory();
+
     if(uint64_t(solver.numberOfClauses()) + normalRules.size() > SIMPLIFICATIONS_THRESHOLD)
         solver.turnOffSimplifications();
 

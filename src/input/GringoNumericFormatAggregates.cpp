@@ -117,23 +117,8 @@ void GringoNumericFormat::rewriteRecursiveWeightConstraints()
     if(!anyPositiveBody)
         return;
 
-    std::vector<DependencyGraph::Edge> edges;
-    std::vector<Var> heads, bodies;
-    for(unsigned i = 0; i < normalRules.size(); ++i) {
-        const NormalRule& rule = *normalRules[i];
-        heads.clear();
-        bodies.clear();
-        for(unsigned j = 0; j < rule.size(); ++j) {
-            if(NormalRule::isHead(rule[j]))
-                heads.push_back(rule[j].getVariable());
-            else if(NormalRule::isPositiveBody(rule[j]))
-                bodies.push_back(rule[j].getVariable());
-        }
-        for(Var h : heads)
-            for(Var b : bodies)
-                edges.push_back(DependencyGraph::Edge{h, b});
-    }
     // The positive body atoms of a weight constraint that can still matter.
+    std::vector<Var> heads, bodies;
     auto positiveBody = [this](const WeightConstraintRule* rule, std::vector<Var>& atoms) {
         atoms.clear();
         for(unsigned j = 0; j < rule->size(); ++j)
@@ -143,17 +128,48 @@ void GringoNumericFormat::rewriteRecursiveWeightConstraints()
             if(rule->trueDependencyWeights[j] > 0)
                 atoms.push_back(rule->trueDependencies[j]);
     };
-    for(unsigned i = 0; i < weightConstraintRules.size(); ++i) {
-        const WeightConstraintRule* rule = weightConstraintRules[i];
-        if(!candidate(rule))
-            continue;
-        positiveBody(rule, bodies);
-        for(Var b : bodies)
-            edges.push_back(DependencyGraph::Edge{rule->id, b});
+    // Every edge head -> positive body atom of the rules and of the candidate
+    // weight constraints, given to edge(from, to).
+    auto forEachEdge = [&](auto edge) {
+        for(unsigned i = 0; i < normalRules.size(); ++i) {
+            const NormalRule& rule = *normalRules[i];
+            heads.clear();
+            bodies.clear();
+            for(unsigned j = 0; j < rule.size(); ++j) {
+                if(NormalRule::isHead(rule[j]))
+                    heads.push_back(rule[j].getVariable());
+                else if(NormalRule::isPositiveBody(rule[j]))
+                    bodies.push_back(rule[j].getVariable());
+            }
+            for(Var h : heads)
+                for(Var b : bodies)
+                    edge(h, b);
+        }
+        for(unsigned i = 0; i < weightConstraintRules.size(); ++i) {
+            const WeightConstraintRule* rule = weightConstraintRules[i];
+            if(!candidate(rule))
+                continue;
+            positiveBody(rule, bodies);
+            for(Var b : bodies)
+                edge(rule->id, b);
+        }
+    };
+    // Successor lists built in two passes (count, then fill): no edge list
+    // of the whole program is held.
+    const unsigned n = static_cast<unsigned>(atomData.size());
+    std::vector<unsigned> first(n + 1, 0);
+    forEachEdge([&](Var from, Var) { ++first[from + 1]; });
+    for(unsigned v = 0; v < n; ++v)
+        first[v + 1] += first[v];
+    std::vector<unsigned> successors(first[n]);
+    {
+        std::vector<unsigned> fill(first.begin(), first.end() - 1);
+        forEachEdge([&](Var from, Var to) { successors[fill[from]++] = to; });
     }
 
     std::vector<unsigned> component;
-    DependencyGraph::strongComponents(static_cast<unsigned>(atomData.size()), edges, component);
+    DependencyGraph::strongComponents(n, first, successors, component);
+    std::vector<unsigned>().swap(successors);
 
     for(unsigned i = 0; i < weightConstraintRules.size() && !solver.conflictDetected(); ++i) {
         WeightConstraintRule* rule = weightConstraintRules[i];

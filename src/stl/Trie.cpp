@@ -42,9 +42,9 @@ void Trie::addElement(int element)
     labels.push_back(NONE);
     edges[slot] = Edge{current, element, child};
     current = child;
-    // Keep the table at most half full: the node count is the edge count
-    // plus the root.
-    if(2 * (labels.size() - 1) > edges.size())
+    // Keep the table at most three quarters full: the node count is the
+    // edge count plus the root.
+    if(4 * (labels.size() - 1) > 3 * edges.size())
         rehash(edges.size() * 2);
 }
 
