@@ -5,7 +5,7 @@
 #include "Solver.h"
 
 Component::Component(std::vector<GUSData*>& gd, Solver& s, unsigned i) : solver(s), gusData(gd), clauseToPropagate(nullptr),
-    conflict(0), id(i), done(0), first(1), removed(0), numberOfCalls(0)
+    conflict(0), id(i), done(0), first(1), removed(0), added(s.gusShared.stamps), numberOfCalls(s.gusShared.stamp)
 {
 }
 
@@ -16,7 +16,7 @@ Component::~Component()
 
 unsigned char Component::supportFlags(Literal literal) const
 {
-    const std::vector<unsigned char>& flags = solver.gusSupportFlags;
+    const std::vector<unsigned char>& flags = solver.gusShared.supportFlags;
     return literal.getIndex() < flags.size() ? flags[literal.getIndex()] : 0;
 }
 
@@ -78,7 +78,7 @@ void Component::setFounded(Var v)
 void Component::addVariableSupportedByLiteral(Var v, Literal lit, bool external)
 {
     GUSData& d = data(lit.getVariable());
-    std::vector<unsigned char>& flags = solver.gusSupportFlags;
+    std::vector<unsigned char>& flags = solver.gusShared.supportFlags;
     if(lit.getIndex() >= flags.size()) flags.resize(lit.getIndex() + 1, 0);
     if(!external && solver.getComponent(lit.getVariable()) != nullptr && solver.getComponent(lit.getVariable()) == solver.getComponent(v))
     {
@@ -114,7 +114,7 @@ bool Component::loseSupport(Literal literal, unsigned char flag, Vector<unsigned
         supported[j++] = a;
     }
     supported.shrink(j);
-    if(j == 0) solver.gusSupportFlags[literal.getIndex()] &= static_cast<unsigned char>(~flag);
+    if(j == 0) solver.gusShared.supportFlags[literal.getIndex()] &= static_cast<unsigned char>(~flag);
     return lost;
 }
 

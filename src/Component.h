@@ -101,8 +101,10 @@ private:
     unsigned done : 1;
     unsigned first : 1;
     unsigned removed : 1;
-    std::vector<unsigned> added;
-    unsigned numberOfCalls;
+    // The engine's stamps of the searches for unfounded sets, shared by its
+    // components.
+    std::vector<unsigned>& added;
+    unsigned& numberOfCalls;
 
     // Work list of computeUnfoundedSet and the stack of the founding step.
     Vector<unsigned> workList;

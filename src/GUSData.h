@@ -9,7 +9,7 @@ class Clause;
 
 // Support record of one engine variable, shared by every cyclic component.
 // The lists indexed by a sign refer to the literal (this variable, sign).
-class alignas(64) GUSData
+class GUSData
 {
 public:
     GUSData() : numberOfSupporting(0), sourcePointer(Literal::null), aux(0), founded(1), inQueue(0), inUnfoundedSet(0),
@@ -21,7 +21,7 @@ public:
     // Atoms whose source pointer is the literal (this variable, sign), for
     // which it is external, respectively internal to their component.  They
     // come first: a literal that becomes false reads these and nothing else
-    // of the record, and the record starts a cache line.
+    // of the record.
     Vector<unsigned> supportedByThisExternalRule[2];
     Vector<unsigned> supportedByThisInternalRule[2];
 
@@ -58,6 +58,20 @@ public:
     unsigned sourcePointerExternal : 1;
     // The loss of support has been passed on during the present stay in the queue.
     unsigned propagated : 27;
+};
+
+// What the unfounded-set checks of one engine share besides the support
+// records.
+struct GUSShared
+{
+    // By literal index: bit 0 / bit 1 set while the literal is the source
+    // pointer of some atom as an external / internal support.
+    std::vector<unsigned char> supportFlags;
+    // By variable: the stamp of the last search for an unfounded set that
+    // reached it.  One search runs at a time and only the current stamp
+    // counts, so every component of the engine uses the same array.
+    std::vector<unsigned> stamps;
+    unsigned stamp = 0;
 };
 
 #endif

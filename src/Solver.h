@@ -7,6 +7,7 @@
 #include <vector>
 #include "Clause.h"
 #include "DataStructures.h"
+#include "GUSData.h"
 #include "Learning.h"
 #include "Literal.h"
 #include "OptimizationLiteralData.h"
@@ -303,8 +304,7 @@ public:
     std::vector<unsigned> eliminatedVariables;
 
     std::vector<GUSData*> gusDataVector;
-    // By literal index: bit 0 / bit 1 set while the literal is the source pointer of some atom as an external / internal support.
-    std::vector<unsigned char> gusSupportFlags;
+    GUSShared gusShared;
     std::vector<Aggregate*> aggregates;
     std::vector<ExternalPropagator*> externalPropagators;
     std::vector<Component*> cyclicComponents;
