@@ -99,12 +99,16 @@ void DependencyGraph::computeStrongConnectedComponents()
     std::vector<unsigned> componentOf;
     const unsigned count = strongComponents(n, edges, componentOf);
 
-    components_.clear();
-    components_.resize(count);
-    for(unsigned v = 0; v < n; ++v) {
-        std::vector<unsigned>& component = components_[componentOf[v]];
-        component.push_back(v);
-        if(component.size() == 2)
+    componentStart.assign(count + 1, 0);
+    for(unsigned v = 0; v < n; ++v)
+        ++componentStart[componentOf[v] + 1];
+    for(unsigned c = 0; c < count; ++c) {
+        if(componentStart[c + 1] >= 2)
             tight_ = false;
+        componentStart[c + 1] += componentStart[c];
     }
+    componentMembers.assign(n, 0);
+    std::vector<unsigned> fill(componentStart.begin(), componentStart.end() - 1);
+    for(unsigned v = 0; v < n; ++v)
+        componentMembers[fill[componentOf[v]]++] = v;
 }

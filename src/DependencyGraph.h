@@ -20,8 +20,13 @@ public:
     void addEdge(unsigned from, unsigned to);
     void computeStrongConnectedComponents();
 
-    unsigned numberComponents() const { return static_cast<unsigned>(components_.size()); }
-    const std::vector<unsigned>& getComponent(unsigned i) const { return components_[i]; }
+    unsigned numberComponents() const { return componentStart.empty() ? 0 : static_cast<unsigned>(componentStart.size()) - 1; }
+    unsigned componentSize(unsigned i) const { return componentStart[i + 1] - componentStart[i]; }
+    // The vertices of component i in increasing order.
+    std::vector<unsigned> getComponent(unsigned i) const
+    {
+        return std::vector<unsigned>(componentMembers.begin() + componentStart[i], componentMembers.begin() + componentStart[i + 1]);
+    }
     bool tight() const { return tight_; }
     unsigned numberOfVertices() const { return numberOfVertices_; }
 
@@ -43,7 +48,10 @@ public:
 
 private:
 
-    std::vector<std::vector<unsigned>> components_;
+    // The components one after the other: component i is
+    // componentMembers[componentStart[i] .. componentStart[i + 1]).
+    std::vector<unsigned> componentStart;
+    std::vector<unsigned> componentMembers;
     // The edges as added; turned into successor lists and freed when the
     // components are computed.
     std::vector<Edge> edges;
