@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <boost/graph/compressed_sparse_row_graph.hpp>
+#include <boost/graph/strong_components.hpp>
+
 DependencyGraph::DependencyGraph(Solver& s) : solver(s), numberOfVertices_(0), tight_(true)
 {
 }
@@ -42,52 +45,21 @@ unsigned DependencyGraph::strongComponents(unsigned n, std::vector<Edge>& edges,
 unsigned DependencyGraph::strongComponents(unsigned n, const std::vector<unsigned>& first,
                                            const std::vector<unsigned>& successors, std::vector<unsigned>& componentOf)
 {
-    // Tarjan's algorithm, without recursion.
-    const unsigned UNVISITED = UINT32_MAX;
-    std::vector<unsigned> index(n, UNVISITED);
-    std::vector<unsigned> low(n, 0);
-    componentOf.assign(n, UNVISITED);
-    std::vector<unsigned> stack;
-    std::vector<std::pair<unsigned, unsigned>> path;  // vertex, next successor position
-    unsigned counter = 0;
-    unsigned count = 0;
-    for(unsigned start = 0; start < n; ++start) {
-        if(index[start] != UNVISITED)
-            continue;
-        index[start] = low[start] = counter++;
-        stack.push_back(start);
-        path.emplace_back(start, first[start]);
-        while(!path.empty()) {
-            const unsigned v = path.back().first;
-            unsigned& pos = path.back().second;
-            if(pos < first[v + 1]) {
-                const unsigned w = successors[pos++];
-                if(index[w] == UNVISITED) {
-                    index[w] = low[w] = counter++;
-                    stack.push_back(w);
-                    path.emplace_back(w, first[w]);
-                }
-                else if(componentOf[w] == UNVISITED)
-                    low[v] = std::min(low[v], index[w]);
-                continue;
-            }
-            path.pop_back();
-            if(!path.empty()) {
-                const unsigned parent = path.back().first;
-                low[parent] = std::min(low[parent], low[v]);
-            }
-            if(low[v] == index[v]) {
-                unsigned w;
-                do {
-                    w = stack.back();
-                    stack.pop_back();
-                    componentOf[w] = count;
-                } while(w != v);
-                ++count;
-            }
-        }
-    }
-    return count;
+    // Boost's Tarjan over a compressed graph: two flat arrays instead of one
+    // edge vector per vertex, and the successors of each vertex kept in their
+    // order, so the depth-first search meets them as the edges were added.
+    std::vector<std::pair<unsigned, unsigned>> sorted;
+    sorted.reserve(successors.size());
+    for(unsigned v = 0; v < n; ++v)
+        for(unsigned pos = first[v]; pos < first[v + 1]; ++pos)
+            sorted.emplace_back(v, successors[pos]);
+    using Graph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, boost::no_property,
+                                                     boost::no_property, unsigned, unsigned>;
+    Graph g(boost::edges_are_sorted, sorted.begin(), sorted.end(), n);
+    std::vector<std::pair<unsigned, unsigned>>().swap(sorted);
+    componentOf.assign(n, 0);
+    return static_cast<unsigned>(boost::strong_components(
+        g, boost::make_iterator_property_map(componentOf.begin(), boost::get(boost::vertex_index, g))));
 }
 
 void DependencyGraph::computeStrongConnectedComponents()
