@@ -444,6 +444,10 @@ unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 
         deleteClausesIfNecessary();
         unsigned result = chooseLiteral(assumptions);
+        if(result == DECIDE_ASSUMPTIONS_AGAIN) {
+            if(!settleConflictLeftByHeuristic()) return INCOHERENT;
+            continue;
+        }
         if(result != COHERENT) return result;
         if(checkLimits(start)) return INTERRUPTED;
     }
@@ -486,6 +490,10 @@ unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
 
         deleteClausesIfNecessary();
         unsigned result = chooseLiteral(assumptions);
+        if(result == DECIDE_ASSUMPTIONS_AGAIN) {
+            if(!settleConflictLeftByHeuristic()) return INCOHERENT;
+            continue;
+        }
         if(result != COHERENT) return result;
         if(checkLimits(start)) return INTERRUPTED;
     }
@@ -553,6 +561,16 @@ unsigned Solver::modelFound(std::vector<Literal>& assumptions)
     return COHERENT;
 }
 
+bool Solver::settleConflictLeftByHeuristic()
+{
+    // A clause that the heuristic added at level 0 may have met a conflict
+    // there; the propagation queue is empty, so the loop would not see it.
+    if(!conflictDetected()) return true;
+    if(currentDecisionLevel == 0 || !analyzeConflict()) return false;
+    choiceHeuristic->onConflict();
+    return true;
+}
+
 bool Solver::checkLimits(time_t start)
 {
     ++numberOfChoices;
@@ -583,13 +601,17 @@ unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions)
     }
     if(choice == Literal::null) {
         choice = choiceHeuristic->makeAChoice();
-        if(choice == Literal::null) {
+        // No decision, or one the engine cannot take (a heuristic must decide
+        // an unassigned literal), proves nothing: the search ends without a
+        // verdict, and so does the run.
+        if(choice == Literal::null || (currentDecisionLevel >= assumptions.size() && !isUndefined(choice))) {
             heuristicGaveUp_ = true;
             return INCOHERENT;
         }
-        // A heuristic must decide an unassigned literal; one that does not
-        // ends the search without a verdict.
-        if(!isUndefined(choice)) return INTERRUPTED;
+        // The heuristic went back below the assumption levels while deciding
+        // (a restart, a clause added at level 0): its choice is dropped and
+        // the assumptions are decided again before it decides.
+        if(currentDecisionLevel < assumptions.size()) return DECIDE_ASSUMPTIONS_AGAIN;
     }
     ++currentDecisionLevel;
     unrollVector.push_back(variables.numberOfAssignedLiterals());

@@ -177,8 +177,11 @@ public:
     unsigned solveWithoutPropagators(std::vector<Literal>& assumptions);
     unsigned solvePropagators(std::vector<Literal>& assumptions);
     bool analyzeConflict();
-    // COHERENT when a decision was taken, otherwise the result that ends the search.
+    // COHERENT when a decision was taken, DECIDE_ASSUMPTIONS_AGAIN when the
+    // heuristic went back below the assumption levels (the loop goes on
+    // without a decision), otherwise the result that ends the search.
     unsigned chooseLiteral(std::vector<Literal>& assumptions);
+    static const unsigned DECIDE_ASSUMPTIONS_AGAIN = 2;
     void completeModel();
 
     void unroll(unsigned level);
@@ -215,8 +218,9 @@ public:
     void setMinimizeUnsatCore(bool b) { minimizeUnsatCore_ = b; }
     const Clause* getUnsatCore() const { return unsatCore; }
     void minimizeUnsatCore(std::vector<Literal>& assumptions);
-    // The last search ended because the decision heuristic gave no
-    // decision: its INCOHERENT proves nothing.
+    // A search ended because the decision heuristic gave no decision (or an
+    // assigned literal): nothing it would have concluded is proven, and
+    // every later search of this engine ends at once as interrupted.
     bool heuristicGaveUp() const { return heuristicGaveUp_; }
     // One search under the assumptions with the variant that fits (used by
     // solve and the core minimisation).
@@ -379,6 +383,8 @@ private:
     unsigned modelFound(std::vector<Literal>& assumptions);
     bool checkLimits(time_t start);
     bool doRestartOfSearch();
+    // False when a conflict left by the heuristic ends the search.
+    bool settleConflictLeftByHeuristic();
     void deleteLearnedClause(Clause* c);
     void detachClause(Clause* c);
     // Watches a clause of three or more literals and stores it as an input clause.
