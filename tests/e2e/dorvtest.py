@@ -8,6 +8,9 @@ import sys
 import tempfile
 
 BANNER_SCRIPT = "c DORV 2.0 [script: PYTHON]"
+# The start of the line on standard error of a run whose decision heuristic
+# gave no decision (the run ends without a verdict).
+NO_DECISION = "The search stopped: the decision heuristic gave no decision"
 
 
 def parse_args(description=""):

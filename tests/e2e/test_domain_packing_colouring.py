@@ -170,22 +170,39 @@ def run(bin_dir, ground, args):
     return models, incoherent, r.stdout, fault
 
 
+def gave_up(r):
+    """Whether a run stopped because its heuristic gave no decision: exit 0
+    and that one line on standard error."""
+    return r.returncode == 0 and r.stderr.startswith(dt.NO_DECISION) and r.stderr.count("\n") == 1
+
+
+def alone_fault(models, incoherent, r, expected, after_model=None, bins_check=None):
+    """None when a run of a heuristic on its own is sound: printed answer
+    sets are clasp's without repeats; either the heuristic gave up (no
+    verdict, the line on standard error) or the run ended with the right
+    verdict (a model when clasp has one, INCOHERENT when it has none)."""
+    if not gave_up(r) and (r.returncode != 0 or r.stderr):
+        return "exit %d, stderr %r" % (r.returncode, r.stderr[:300])
+    if gave_up(r) and incoherent:
+        return "INCOHERENT although the heuristic gave up"
+    if not gave_up(r) and (incoherent != (not expected) or bool(models) == (not expected)):
+        return "verdict: %d answer sets, INCOHERENT %s; clasp has %d" % (len(models), incoherent, len(expected))
+    if not set(models) <= set(expected):
+        return "answer sets not in clasp: %s" % [sorted(m) for m in set(models) - set(expected)][:2]
+    if len(set(models)) != len(models):
+        return "an answer set printed twice"
+    if after_model is not None:
+        return statistics_problem(split_output(r.stdout), after_model, bins_check)
+    return None
+
+
 def check_alone(t, bin_dir, name, ground, expected, option, after_model, bins_check=None):
-    """The heuristic on its own: printed answer sets are clasp's, no repeats,
-    the verdict agrees, and the statistics have their form."""
+    """The heuristic on its own: sound by alone_fault, and the statistics
+    have their form."""
     for n in ("1", "0"):
         what = "%s %s -n %s" % (name, option, n)
-        models, incoherent, out, fault = run(bin_dir, ground, (option, "-n", n))
-        if fault is None:
-            if incoherent != (not expected) or bool(models) == (not expected):
-                fault = "verdict: %d answer sets, INCOHERENT %s; clasp has %d" % (len(models), incoherent,
-                                                                                   len(expected))
-            elif not set(models) <= set(expected):
-                fault = "answer sets not in clasp: %s" % [sorted(m) for m in set(models) - set(expected)][:2]
-            elif len(set(models)) != len(models):
-                fault = "an answer set printed twice"
-            else:
-                fault = statistics_problem(split_output(out), after_model, bins_check)
+        models, incoherent, r = dt.dorv_answer_sets(bin_dir, ground, args=(option, "-n", n), program=PROGRAM)
+        fault = alone_fault(models, incoherent, r, expected, after_model, bins_check)
         t.check(fault is None, "%s: %s" % (what, fault))
 
 
