@@ -44,52 +44,32 @@ def run_script(bin_dir, module, ground, args, cfg=None):
         return None
 
 
-def stopped_fault(r):
-    """(gave up, fault of the exit code and standard error)."""
+def optimization_fault(r, expected, answer_sets, elements):
+    """(gave up, fault): the claims of dorvtest.optimum_fault, and every
+    printed answer set is one, with its right costs, never worse at the
+    highest level than the one before."""
     if r is None:
         return False, "no end within %d s" % TIMEOUT
-    gave_up = r.stderr.startswith(dt.NO_DECISION) and r.stderr.count("\n") == 1
-    if r.stderr and not gave_up:
-        return False, "exit %d, stderr %r" % (r.returncode, r.stderr[:300])
-    if gave_up and r.returncode in (20, 30):
-        return True, "exit %d after giving up" % r.returncode
-    return gave_up, None
-
-
-def optimization_fault(r, expected, answer_sets, elements):
-    gave_up, fault = stopped_fault(r)
-    if fault:
-        return gave_up, fault
-    runs, optimum, incoherent = dt.parse_dorv_optimization(r.stdout)
+    fault = dt.optimum_fault(r, expected)
+    runs, _, _ = dt.parse_dorv_optimization(r.stdout)
     previous = None
     for answer_set, costs in runs:
+        if fault:
+            break
         if answer_set not in answer_sets:
-            return gave_up, "%s is no answer set" % sorted(answer_set or [])
-        if costs != program_cost(answer_set, elements):
-            return gave_up, "COST %s after %s" % (costs, sorted(answer_set))
-        if previous is not None and costs[0] > previous:
-            return gave_up, "highest level %s after %s" % (costs, previous)
-        previous = costs[0]
-    if gave_up:
-        return gave_up, "OPTIMUM or INCOHERENT after giving up" if optimum or incoherent else None
-    if expected is None:
-        return gave_up, None if incoherent and not runs and not optimum else "expected INCOHERENT"
-    if not (optimum and r.returncode == 30 and runs and runs[-1][1] == expected):
-        return gave_up, "optimum %s (OPTIMUM %s, exit %d), clasp %s" % (
-            runs[-1][1] if runs else None, optimum, r.returncode, expected)
-    return gave_up, None
+            fault = "%s is no answer set" % sorted(answer_set or [])
+        elif costs != program_cost(answer_set, elements):
+            fault = "COST %s after %s" % (costs, sorted(answer_set))
+        elif previous is not None and costs[0] > previous:
+            fault = "highest level %s after %s" % (costs, previous)
+        previous = costs[0] if costs else previous
+    return dt.gave_up(r), fault
 
 
 def query_fault(r, expected):
-    gave_up, fault = stopped_fault(r)
-    if fault:
-        return gave_up, fault
-    out = dt.QueryOutput(r.stdout)
-    if gave_up:
-        return gave_up, "consequences or INCOHERENT after giving up" if out.models or out.incoherent else None
-    got = out.consequences()
-    return gave_up, None if got == expected else "consequences %s, clasp %s" % (
-        sorted(got) if isinstance(got, frozenset) else got, sorted(expected) if expected is not None else None)
+    if r is None:
+        return False, "no end within %d s" % TIMEOUT
+    return dt.gave_up(r), dt.cautious_fault(r, expected)
 
 
 def heuristics(rng, case):
