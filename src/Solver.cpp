@@ -599,6 +599,12 @@ unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions)
         else
             choice = a;
     }
+    // A choice the heuristic made while going below the assumption levels
+    // is taken once they are decided again, unless it got a value meanwhile.
+    if(choice == Literal::null && choiceAfterAssumptions != Literal::null) {
+        if(isUndefined(choiceAfterAssumptions)) choice = choiceAfterAssumptions;
+        choiceAfterAssumptions = Literal::null;
+    }
     if(choice == Literal::null) {
         choice = choiceHeuristic->makeAChoice();
         // No decision, or one the engine cannot take (a heuristic must decide
@@ -609,9 +615,12 @@ unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions)
             return INCOHERENT;
         }
         // The heuristic went back below the assumption levels while deciding
-        // (a restart, a clause added at level 0): its choice is dropped and
-        // the assumptions are decided again before it decides.
-        if(currentDecisionLevel < assumptions.size()) return DECIDE_ASSUMPTIONS_AGAIN;
+        // (a restart, a clause added at level 0): the assumptions are decided
+        // again before its choice.
+        if(currentDecisionLevel < assumptions.size()) {
+            choiceAfterAssumptions = choice;
+            return DECIDE_ASSUMPTIONS_AGAIN;
+        }
     }
     ++currentDecisionLevel;
     unrollVector.push_back(variables.numberOfAssignedLiterals());
@@ -639,6 +648,7 @@ void Solver::completeModel()
 void Solver::unroll(unsigned level)
 {
     if(level >= currentDecisionLevel) return;
+    choiceAfterAssumptions = Literal::null;
     unsigned target = unrollVector[level];
     while(variables.numberOfAssignedLiterals() > target) choiceHeuristic->onVarUndefined(variables.unassignLast());
     currentDecisionLevel = level;

@@ -179,7 +179,8 @@ public:
     bool analyzeConflict();
     // COHERENT when a decision was taken, DECIDE_ASSUMPTIONS_AGAIN when the
     // heuristic went back below the assumption levels (the loop goes on
-    // without a decision), otherwise the result that ends the search.
+    // without a decision and decides the heuristic's choice after the
+    // assumptions), otherwise the result that ends the search.
     unsigned chooseLiteral(std::vector<Literal>& assumptions);
     static const unsigned DECIDE_ASSUMPTIONS_AGAIN = 2;
     void completeModel();
@@ -331,6 +332,9 @@ public:
     bool callSimplifications_;
     bool lateHeuristicEvents_ = false;
     bool heuristicGaveUp_ = false;
+    // The heuristic's choice made below the assumption levels, to be decided
+    // after them; cleared by backtracking.
+    Literal choiceAfterAssumptions = Literal::null;
     bool restartOfSearch_ = false;
     bool glucoseHeuristic_;
     uint64_t conflicts;

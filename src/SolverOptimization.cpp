@@ -33,6 +33,7 @@ void keepOnlyAssumptions(const Solver& solver, Clause& core)
 unsigned Solver::search(std::vector<Literal>& assumptions)
 {
     if(heuristicGaveUp_) return INTERRUPTED;
+    choiceAfterAssumptions = Literal::null;
     unsigned result = hasPropagators() ? solvePropagators(assumptions) : solveWithoutPropagators(assumptions);
     return result == INCOHERENT && heuristicGaveUp_ ? INTERRUPTED : result;
 }

@@ -380,3 +380,48 @@ TEST(Assumptions, AHeuristicThatRestartsAtTheAssumptionLevelHasTheAssumptionsDec
         EXPECT_FALSE(solver.heuristicGaveUp());
     }
 }
+
+namespace
+{
+// Restarts whenever it is asked at the last assumption level, then decides
+// the first unassigned variable after those of the assumptions (1 .. levels)
+// positive; gives up after many requests,
+// so that an engine that drops its choices ends instead of looping.
+class RestartingAtTheAssumptions : public MinisatHeuristic
+{
+public:
+    RestartingAtTheAssumptions(Solver& s, unsigned levels) : MinisatHeuristic(s), levels(levels) {}
+    unsigned requests = 0;
+
+protected:
+    Literal makeAChoiceProtected() override
+    {
+        if(++requests > 1000) return Literal::null;
+        if(solver.getCurrentDecisionLevel() == levels) solver.doRestart();
+        for(Var v = levels + 1; v < solver.numberOfVariables(); ++v)
+            if(solver.isUndefined(v)) return Literal(v, POSITIVE);
+        return Literal::null;
+    }
+
+private:
+    unsigned levels;
+};
+}
+
+TEST(Assumptions, TheChoiceOfAHeuristicThatRestartsAtTheAssumptionLevelIsTakenAfterThem)
+{
+    // x1 v x2 v x3 v x4: under -x1 the heuristic always restarts at level 1
+    // and chooses x2; the engine decides -x1 again, then x2.
+    Formula f{4, {{1, 2, 3, 4}}};
+    Solver solver;
+    RestartingAtTheAssumptions* heuristic = new RestartingAtTheAssumptions(solver, 1);
+    solver.setChoiceHeuristic(heuristic);
+    ASSERT_TRUE(load(solver, f));
+    std::vector<Literal> assumptions = {Literal(1, NEGATIVE)};
+    EXPECT_EQ(solver.solve(assumptions), COHERENT);
+    EXPECT_FALSE(solver.heuristicGaveUp());
+    EXPECT_TRUE(solver.isFalse(Var(1)));
+    EXPECT_TRUE(solver.isTrue(Var(2)));
+    EXPECT_EQ(solver.getDecisionLevel(Var(2)), 2u);
+    EXPECT_EQ(heuristic->requests, 3u);
+}
