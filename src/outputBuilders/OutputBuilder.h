@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "OptimizationLiteralData.h"
 #include "util/VariableNames.h"
 
 template<class T> class Vector;
@@ -24,10 +25,10 @@ public:
     virtual void onProgramIncoherent() = 0;
     virtual void greetings() {}
     // "COST", then per level from the highest down: " <cost>@<level + 1>".
-    virtual void foundModelOptimization(const Vector<uint64_t>& costs);
+    virtual void foundModelOptimization(const Vector<Cost>& costs);
     // "OPTIMUM", exit code 30.
     virtual void optimumFound();
-    virtual void foundLowerBound(uint64_t lowerBound) {}
+    virtual void foundLowerBound(Cost lowerBound) {}
     virtual void onFinish() {}
     // Called from the signal handler: may only write(2) text that is ready.
     virtual void onKill() {}

@@ -1,9 +1,25 @@
 #include "stl/Trie.h"
 
+#include <vector>
+
+// A rule body of a million literals is a path of a million nodes, so the
+// subtree is freed with an explicit stack: each node's children are moved to
+// the stack before the node goes, and no destructor deletes another node.
 Trie::Node::~Node()
 {
+    std::vector<Node*> pending;
     for(auto& child : childrenMap)
-        delete child.second;
+        pending.push_back(child.second);
+    childrenMap.clear();
+    while(!pending.empty())
+    {
+        Node* node = pending.back();
+        pending.pop_back();
+        for(auto& child : node->childrenMap)
+            pending.push_back(child.second);
+        node->childrenMap.clear();
+        delete node;
+    }
 }
 
 Trie::Trie() : root(new Node(-1)), current(nullptr), numberOfLabels(0), disabled(false)
