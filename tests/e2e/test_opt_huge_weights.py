@@ -40,6 +40,10 @@ PROGRAMS = [
      [[(1, U64), (2, U64), (3, U64 - 1)], [(1, 1), (3, 1)]]),
     ("weight rule with weights beyond 2^32", 3, [], [], (10, [(1, 2 ** 40), (2, 3), (3, 7)]),
      [[(1, 2 ** 63), (2, 1), (3, 2)]]),
+    # Each core adds counters of its least weight: the entries of the level
+    # come to weigh 2^63 and more although its literals weigh less.
+    ("core weights growing past 2^63", 4, [], [[1, 2], [2, 3], [1, 3], [3, 4]], None,
+     [[(1, 2 ** 61), (2, 2 ** 61), (3, 2 ** 61 - 1), (4, 2 ** 60)]]),
     # Within clasp's range (weights below 2^31), costs beyond 2^32.
     ("weights 2^31-1", 4, [], [[1, 2], [2, 3], [3, 4]], None,
      [[(1, 2 ** 31 - 1), (2, 2 ** 31 - 1), (3, 2 ** 31 - 2), (4, 2 ** 31 - 1)]]),
