@@ -100,29 +100,8 @@ void BinPackingHeuristic::onFinishedParsing()
         coherent = false;
         return;
     }
-    quicksort(items, 0, items.size());
-}
-
-// Largest first: everything greater than the pivot goes in front of it.
-void BinPackingHeuristic::quicksort(std::vector<Item*>& list, unsigned lo, unsigned hi)
-{
-    // The smaller part is sorted by the call and the larger one by the loop,
-    // so the depth of the calls stays logarithmic whatever the sizes are.
-    while(lo + 1 < hi) {
-        int pivot = list[lo]->size;
-        unsigned j = lo;
-        for(unsigned i = lo + 1; i < hi; ++i)
-            if(list[i]->size > pivot) std::swap(list[i], list[++j]);
-        std::swap(list[lo], list[j]);
-        if(j - lo < hi - j) {
-            quicksort(list, lo, j);
-            lo = j + 1;
-        }
-        else {
-            quicksort(list, j + 1, hi);
-            hi = j;
-        }
-    }
+    // Largest first.
+    HeuristicUtil::quicksortDescending(items, 0, items.size(), [](const Item* item) { return item->size; });
 }
 
 // The items after k lose their flags, up to and including the first one that

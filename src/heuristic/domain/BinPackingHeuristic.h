@@ -59,7 +59,6 @@ protected:
 
 private:
     void processVariable(Var v);
-    void quicksort(std::vector<Item*>& list, unsigned lo, unsigned hi);
     Item* findItem(const std::string& name) const;
     Bin* findBin(const std::string& name) const;
     Var chosenVariable(const Item& item) const { return item.itemToBins[item.chosen]->variable; }

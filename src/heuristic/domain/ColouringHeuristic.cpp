@@ -57,45 +57,13 @@ void ColouringHeuristic::onFinishedParsing()
         inputCorrect = false;
         return;
     }
-    quicksort(vertices, 0, vertices.size());
+    // Highest degree first.
+    HeuristicUtil::quicksortDescending(vertices, 0, vertices.size(), [](const Vertex& v) { return v.degree; });
     for(Vertex& vertex : vertices) {
         if(degreeGroups.empty() || degreeGroups.back().degree != vertex.degree)
             degreeGroups.push_back(VertexDegree{vertex.degree, {}});
         degreeGroups.back().vertices.push_back(&vertex);
     }
-}
-
-// Highest degree first; the order among equal degrees is the one this
-// procedure leaves, and it decides later ties.
-void ColouringHeuristic::quicksort(std::vector<Vertex>& list, unsigned lo, unsigned hi)
-{
-    // The smaller part is sorted by the call and the larger one by the loop,
-    // so the depth of the calls stays logarithmic whatever the degrees are.
-    while(lo < hi) {
-        unsigned p = partition(list, lo, hi);
-        if(p - lo < hi - p) {
-            quicksort(list, lo, p);
-            lo = p + 1;
-        }
-        else {
-            quicksort(list, p + 1, hi);
-            hi = p;
-        }
-    }
-}
-
-unsigned ColouringHeuristic::partition(std::vector<Vertex>& list, unsigned lo, unsigned hi)
-{
-    unsigned pivot = list[lo].degree;
-    unsigned i = lo;
-    for(unsigned j = lo + 1; j < hi; ++j) {
-        if(list[j].degree > pivot) {
-            ++i;
-            std::swap(list[i], list[j]);
-        }
-    }
-    std::swap(list[lo], list[i]);
-    return i;
 }
 
 // The vertex of the group with the fewest undefined colour atoms (the first

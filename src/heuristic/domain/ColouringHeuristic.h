@@ -64,8 +64,6 @@ protected:
 private:
     void processVariable(Var v);
     Vertex& vertexNamed(const std::string& name);
-    void quicksort(std::vector<Vertex>& list, unsigned lo, unsigned hi);
-    unsigned partition(std::vector<Vertex>& list, unsigned lo, unsigned hi);
     bool getVertexMRV(const VertexDegree& group, unsigned* position);
     void addAssignment(Vertex* vertex, Var variable);
     bool hasOpenColour(const Vertex& vertex) const;

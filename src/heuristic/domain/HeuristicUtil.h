@@ -2,6 +2,8 @@
 #define DORV_DOMAIN_HEURISTICUTIL_H
 
 #include <string>
+#include <utility>
+#include <vector>
 
 // Taking atom names apart.  The domain heuristics remove every blank from a
 // name first (removeBlanks), then split its arguments.  Positions are found
@@ -25,6 +27,30 @@ public:
 
     // The name without its blanks (' ').
     static std::string removeBlanks(const std::string& name);
+
+    // Sorts list[lo, hi) greatest key first with a quicksort whose pivot is
+    // the first element of the range; the order it leaves among equal keys
+    // decides later ties.  The smaller part is sorted by the call and the
+    // larger one by the loop, so the depth of the calls stays logarithmic.
+    template<class T, class Key>
+    static void quicksortDescending(std::vector<T>& list, unsigned lo, unsigned hi, Key key)
+    {
+        while(lo + 1 < hi) {
+            const auto pivot = key(list[lo]);
+            unsigned j = lo;
+            for(unsigned i = lo + 1; i < hi; ++i)
+                if(key(list[i]) > pivot) std::swap(list[i], list[++j]);
+            std::swap(list[lo], list[j]);
+            if(j - lo < hi - j) {
+                quicksortDescending(list, lo, j, key);
+                lo = j + 1;
+            }
+            else {
+                quicksortDescending(list, j + 1, hi, key);
+                hi = j;
+            }
+        }
+    }
 };
 
 #endif
