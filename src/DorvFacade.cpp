@@ -64,6 +64,7 @@ void DorvFacade::setRestartsPolicy(unsigned policy, unsigned threshold)
 
 void DorvFacade::readInput()
 {
+    dorv::stats::startPhase(dorv::stats::READ);
     char first = 0;
     std::cin >> first;
     if (std::cin.fail()) {
@@ -100,7 +101,10 @@ void DorvFacade::solve()
         solver.printProgram();
         return;
     }
-    if (solver.preprocessing()) {
+    dorv::stats::startPhase(dorv::stats::PREPROCESS);
+    bool consistent = solver.preprocessing();
+    dorv::stats::startPhase(dorv::stats::SEARCH);
+    if (consistent) {
         if (printDimacs) {
             solver.printDimacs();
             return;

@@ -372,6 +372,7 @@ bool Solver::propagateToFixpoint()
     bool withPropagators = hasPropagators();
     while(variables.hasNextVariableToPropagate()) {
         --nextValueOfPropagation;
+        DORV_STAT(++propagations;)
         Var v = variables.getNextVariableToPropagate();
         shortPropagation(v);
         if(conflictDetected()) return false;
@@ -429,6 +430,7 @@ unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
         while(variables.hasNextVariableToPropagate()) {
             propagated = true;
             --nextValueOfPropagation;
+            DORV_STAT(++propagations;)
             Var v = variables.getNextVariableToPropagate();
             shortPropagation(v);
             if(!conflictDetected()) unitPropagation(v);
@@ -459,6 +461,7 @@ unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
             while(variables.hasNextVariableToPropagate()) {
                 propagated = true;
                 --nextValueOfPropagation;
+                DORV_STAT(++propagations;)
                 Var v = variables.getNextVariableToPropagate();
                 shortPropagation(v);
                 if(!conflictDetected()) unitPropagation(v);

@@ -18,6 +18,7 @@
 #include "heuristic/HeuristicStrategy.h"
 #include "stl/Vector.h"
 #include "stl/bqueue.h"
+#include "util/Stats.h"
 
 class OutputBuilder;
 class Aggregate;
@@ -330,6 +331,8 @@ public:
     bool restartOfSearch_ = false;
     bool glucoseHeuristic_;
     uint64_t conflicts;
+    // Variables propagated by the search (benchmark counter).
+    DORV_STAT(uint64_t propagations = 0;)
     uint64_t conflictsRestarts;
     unsigned assignedVariablesAtLevelZero;
     uint64_t literalsInClauses;

@@ -7,6 +7,7 @@
 #include "outputBuilders/OutputBuilder.h"
 #include "util/Options.h"
 #include "util/SignalHandler.h"
+#include "util/Stats.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     facade->readInput();
     facade->solve();
     facade->getSolver().getOutputBuilder()->onFinish();
+    dorv::stats::print(facade->getSolver());
     dorvFacadePointer = nullptr;
     delete facade;
     return EXIT_CODE;
