@@ -105,7 +105,7 @@ bool Learning::minimizeByBinaryResolution(Clause* c)
     unsigned flag = nextLbdStamp();
     for(unsigned i = 1; i < c->size(); ++i) permDiff[(*c)[i].getVariable()] = flag;
 
-    const Vector<Literal>& partners = solver.getDataStructure((*c)[0]).variableBinaryClauses;
+    const Vector<Literal>& partners = solver.getBinaryPartners((*c)[0]);
     unsigned removed = 0;
     for(unsigned i = 0; i < partners.size(); ++i) {
         Literal p = partners[i];

@@ -37,8 +37,8 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     conflictsRestarts(0), assignedVariablesAtLevelZero(4294967295u), literalsInClauses(0), literalsInLearnedClauses(0)
 {
     VariableNames::addVariable();
-    variableDataStructures.push_back(nullptr);
-    variableDataStructures.push_back(nullptr);
+    variableDataStructures.resize(2);
+    literalWatches.resize(2);
     fromLevelToPropagators.push_back(0);
     choiceHeuristic = defaultHeuristicBuilder != nullptr ? defaultHeuristicBuilder(*this) : new MinisatHeuristic(*this);
     // The facade may install another schedule; the engine always has one.
@@ -56,7 +56,6 @@ Solver::~Solver()
     delete outputBuilder;
     delete satelite;
     delete restart;
-    for(unsigned i = 0; i < variableDataStructures.size(); ++i) delete variableDataStructures[i];
     delete choiceHeuristic;
     for(unsigned i = 0; i < externalPropagators.size(); ++i) delete externalPropagators[i];
     for(unsigned i = 0; i < optimizationLiterals.size(); ++i)
@@ -91,8 +90,8 @@ void Solver::addVariableInternal()
     choiceHeuristic->onNewVariable(n);
     learning.onNewVariable();
     glucoseData.permDiff.push_back(0);
-    variableDataStructures.push_back(new DataStructures());
-    variableDataStructures.push_back(new DataStructures());
+    variableDataStructures.resize(variableDataStructures.size() + 2);
+    literalWatches.resize(literalWatches.size() + 2);
 }
 
 void Solver::addVariableRuntime()
@@ -166,8 +165,8 @@ bool Solver::cleanAndAddClause(Clause* c)
 
 void Solver::addBinaryClause(Literal a, Literal b)
 {
-    getDataStructure(a).variableBinaryClauses.push_back(b);
-    getDataStructure(b).variableBinaryClauses.push_back(a);
+    getBinaryPartners(a).push_back(b);
+    getBinaryPartners(b).push_back(a);
 }
 
 void Solver::removeFromOccurrences(Clause* c, Literal except)
@@ -281,7 +280,7 @@ void Solver::assignLiteral(Literal lit, Reason* reason)
 void Solver::shortPropagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
-    Vector<Literal>& partners = variableDataStructures[falseLit.getIndex()]->variableBinaryClauses;
+    Vector<Literal>& partners = literalWatches[falseLit.getIndex()].variableBinaryClauses;
     Reason* reason = variables.getReasonForBinaryClauses(v);
     for(unsigned i = 0; i < partners.size(); ++i) {
         Literal p = partners[i];
@@ -294,7 +293,7 @@ void Solver::shortPropagation(Var v)
 void Solver::unitPropagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
-    WatchedList<Clause*>& wl = variableDataStructures[falseLit.getIndex()]->variableWatchedLists;
+    WatchedList<Clause*>& wl = literalWatches[falseLit.getIndex()].variableWatchedLists;
     unsigned n = wl.size();
     unsigned j = 0;
     unsigned i = 0;
@@ -317,7 +316,7 @@ void Solver::unitPropagation(Var v)
         if(k < size) {
             lits[1] = lits[k];
             lits[k] = falseLit;
-            variableDataStructures[lits[1].getIndex()]->variableWatchedLists.add(c);
+            literalWatches[lits[1].getIndex()].variableWatchedLists.add(c);
             continue;
         }
         wl[j++] = c;
@@ -341,7 +340,7 @@ void Solver::recordPropagatorForUnroll(Propagator* p)
 void Solver::propagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
-    Vector<std::pair<Propagator*, int> >& list = variableDataStructures[falseLit.getIndex()]->variablePropagators;
+    Vector<std::pair<Propagator*, int> >& list = variableDataStructures[falseLit.getIndex()].variablePropagators;
     for(unsigned i = 0; i < list.size(); ++i) {
         Propagator* p = list[i].first;
         if(p->onLiteralFalse(*this, falseLit, list[i].second)) recordPropagatorForUnroll(p);
@@ -362,7 +361,7 @@ void Solver::postPropagation(Var v)
 {
     if(isUndefined(v)) return;
     Literal falseLit = variables.getFalseLiteral(v);
-    Vector<PostPropagator*>& list = variableDataStructures[falseLit.getIndex()]->variablePostPropagators;
+    Vector<PostPropagator*>& list = variableDataStructures[falseLit.getIndex()].variablePostPropagators;
     for(unsigned i = 0; i < list.size(); ++i)
         if(list[i]->onLiteralFalse(falseLit)) pushPostPropagator(list[i]);
 }
@@ -720,8 +719,8 @@ void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause)
         delete c;
         return;
     }
-    getDataStructure((*c)[0]).variableWatchedLists.add(c);
-    getDataStructure((*c)[1]).variableWatchedLists.add(c);
+    getWatchedList((*c)[0]).add(c);
+    getWatchedList((*c)[1]).add(c);
     passLearnedClauseToChecker(c);
     learnedClauses.push_back(c);
 }
@@ -789,8 +788,8 @@ void Solver::simplifyOnRestart()
 
 void Solver::detachClause(Clause* c)
 {
-    getDataStructure((*c)[0]).variableWatchedLists.findAndRemove(c);
-    getDataStructure((*c)[1]).variableWatchedLists.findAndRemove(c);
+    getWatchedList((*c)[0]).findAndRemove(c);
+    getWatchedList((*c)[1]).findAndRemove(c);
 }
 
 void Solver::removeSatisfied(Vector<Clause*>& list)
@@ -939,8 +938,8 @@ bool Solver::addClauseRuntime(Clause* c)
 
 void Solver::attachInputClause(Clause* c)
 {
-    getDataStructure((*c)[0]).variableWatchedLists.add(c);
-    getDataStructure((*c)[1]).variableWatchedLists.add(c);
+    getWatchedList((*c)[0]).add(c);
+    getWatchedList((*c)[1]).add(c);
     c->setPositionInSolver(clauses.size());
     clauses.push_back(c);
     literalsInClauses += c->size();

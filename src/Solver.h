@@ -88,8 +88,13 @@ public:
     Var getAssignedVariable(unsigned i) const { return variables.getAssignedVariable(i); }
     bool allVariablesAssigned() const { return variables.allAssigned(); }
 
-    DataStructures& getDataStructure(Literal l) { return *variableDataStructures[l.getIndex()]; }
-    const DataStructures& getDataStructure(Literal l) const { return *variableDataStructures[l.getIndex()]; }
+    DataStructures& getDataStructure(Literal l) { return variableDataStructures[l.getIndex()]; }
+    const DataStructures& getDataStructure(Literal l) const { return variableDataStructures[l.getIndex()]; }
+    // The clauses watching l and the partners of l's binary clauses.
+    WatchedList<Clause*>& getWatchedList(Literal l) { return literalWatches[l.getIndex()].variableWatchedLists; }
+    const WatchedList<Clause*>& getWatchedList(Literal l) const { return literalWatches[l.getIndex()].variableWatchedLists; }
+    Vector<Literal>& getBinaryPartners(Literal l) { return literalWatches[l.getIndex()].variableBinaryClauses; }
+    const Vector<Literal>& getBinaryPartners(Literal l) const { return literalWatches[l.getIndex()].variableBinaryClauses; }
 
     // ---- clauses at input time -------------------------------------------
     // A new empty input clause with room for reserve literals.
@@ -279,7 +284,9 @@ public:
 
     // ---- state (read and written by the readers, facade and algorithms) --
     Variables variables;
-    Vector<DataStructures*> variableDataStructures;
+    // Per-literal tables, indexed by Literal::getIndex().
+    std::vector<LiteralWatches> literalWatches;
+    std::vector<DataStructures> variableDataStructures;
     unsigned currentDecisionLevel;
     std::vector<unsigned> unrollVector;
     Literal conflictLiteral;
