@@ -130,7 +130,7 @@ Clause* ExternalPropagator::getReason(Solver& solver, bool backtrack)
     Vector<int> output;
     interpreter->callListMethod("getReason", output);
     Clause* clause = new Clause(output.size() + 1);
-    clause->literals.push_back(Literal::null);
+    clause->pushLiteral(Literal::null);
     unsigned level = 0;
     for(unsigned i = 0; i < output.size(); ++i) {
         Var v = checkedVariable(solver, output[i]);

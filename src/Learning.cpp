@@ -36,7 +36,7 @@ static Clause* compact(Clause* c)
 {
     Clause* tight = Clause::create(c->size());
     tight->setLearned();
-    for(unsigned i = 0; i < c->size(); ++i) tight->literals.push_back((*c)[i]);
+    for(unsigned i = 0; i < c->size(); ++i) tight->pushLiteral((*c)[i]);
     tight->setLbd(c->lbd());
     delete c;
     return tight;

@@ -206,7 +206,7 @@ void Solver::propagateAtLevelZero(Var v)
     Vector<Clause*>& shortened = getDataStructure(falseLit).variableAllOccurrences;
     for(unsigned i = 0; i < shortened.size(); ++i) {
         Clause* c = shortened[i];
-        unsigned pos = c->literals.findElement(falseLit);
+        unsigned pos = c->findElement(falseLit);
         if(pos < c->size()) c->removeLiteral(pos);
         c->recomputeSignature();
         if(c->size() == 1) {
@@ -294,35 +294,36 @@ void Solver::unitPropagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
     WatchedList<Clause*>& wl = literalWatches[falseLit.getIndex()].variableWatchedLists;
+    // Nothing in the walk reallocates this list or the value table: the
+    // clauses that leave go to the lists of other literals.
+    Clause** watches = wl.begin();
+    const TruthValue* values = variables.assigns.begin();
+    const uint32_t falseKey = falseLit.key();
     unsigned n = wl.size();
     unsigned j = 0;
     unsigned i = 0;
     for(; i < n; ++i) {
-        // Watch lists are walked in order: fetch the next clauses early,
-        // with their first literals (stored right after the object).
-        if(i + 4 < n) {
-            const char* next = reinterpret_cast<const char*>(wl[i + 4]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + sizeof(Clause) + 3 * sizeof(Literal));
-        }
-        Clause* c = wl[i];
-        Literal* lits = c->literals.vector;
-        if(lits[0] == falseLit) { lits[0] = lits[1]; lits[1] = falseLit; }
-        if(isTrue(lits[0])) { wl[j++] = c; continue; }
+        // Watch lists are walked in order: fetch the next clauses early
+        // (size and first literals, 16 bytes into the object).
+        if(i + 4 < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + 4]) + 16);
+        Clause* c = watches[i];
+        Literal* lits = c->begin();
+        if(lits[0].key() == falseKey) { lits[0] = lits[1]; lits[1] = falseLit; }
+        if(Variables::isTrueIn(values, lits[0])) { watches[j++] = c; continue; }
         unsigned size = c->size();
         unsigned k = 2;
         for(; k < size; ++k)
-            if(!isFalse(lits[k])) break;
+            if(!Variables::isFalseIn(values, lits[k])) break;
         if(k < size) {
             lits[1] = lits[k];
             lits[k] = falseLit;
             literalWatches[lits[1].getIndex()].variableWatchedLists.add(c);
             continue;
         }
-        wl[j++] = c;
+        watches[j++] = c;
         assignLiteral(lits[0], c);
         if(conflictDetected()) {
-            for(++i; i < n; ++i) wl[j++] = wl[i];
+            for(++i; i < n; ++i) watches[j++] = watches[i];
             break;
         }
     }

@@ -63,6 +63,9 @@ public:
     bool isTrue(Literal l) const { return ((assigns[l.getVariable()] + l.getSign()) & 3) == TRUE; }
     bool isFalse(Literal l) const { return (assigns[l.getVariable()] & 3) == FALSE + l.getSign(); }
     bool isUndefined(Literal l) const { return (assigns[l.getVariable()] & 3) == UNDEFINED; }
+    // The same tests on a value table read once by the caller.
+    static bool isTrueIn(const TruthValue* values, Literal l) { return ((values[l.getVariable()] + l.getSign()) & 3) == TRUE; }
+    static bool isFalseIn(const TruthValue* values, Literal l) { return (values[l.getVariable()] & 3) == FALSE + l.getSign(); }
 
     unsigned getDecisionLevel(Var v) const { return variablesData[v].decisionLevel; }
     unsigned getDecisionLevel(Literal l) const { return variablesData[l.getVariable()].decisionLevel; }
