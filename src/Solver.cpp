@@ -305,7 +305,7 @@ void Solver::unitPropagation(Var v)
     for(; i < n; ++i) {
         // Watch lists are walked in order: fetch the next clauses early
         // (size and first literals, 16 bytes into the object).
-        if(i + 4 < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + 4]) + 16);
+        if(i + 8 < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + 8]) + 16);
         Clause* c = watches[i];
         Literal* lits = c->begin();
         if(lits[0].key() == falseKey) { lits[0] = lits[1]; lits[1] = falseLit; }
@@ -341,7 +341,7 @@ void Solver::recordPropagatorForUnroll(Propagator* p)
 void Solver::propagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
-    Vector<std::pair<Propagator*, int> >& list = variableDataStructures[falseLit.getIndex()].variablePropagators;
+    Vector<std::pair<Propagator*, int> >& list = literalWatches[falseLit.getIndex()].variablePropagators;
     for(unsigned i = 0; i < list.size(); ++i) {
         Propagator* p = list[i].first;
         if(p->onLiteralFalse(*this, falseLit, list[i].second)) recordPropagatorForUnroll(p);
@@ -362,7 +362,7 @@ void Solver::postPropagation(Var v)
 {
     if(isUndefined(v)) return;
     Literal falseLit = variables.getFalseLiteral(v);
-    Vector<PostPropagator*>& list = variableDataStructures[falseLit.getIndex()].variablePostPropagators;
+    Vector<PostPropagator*>& list = literalWatches[falseLit.getIndex()].variablePostPropagators;
     for(unsigned i = 0; i < list.size(); ++i)
         if(list[i]->onLiteralFalse(falseLit)) pushPostPropagator(list[i]);
 }
@@ -394,10 +394,10 @@ bool Solver::hasPropagators() const
 
 void Solver::addPropagator(Literal lit, Propagator* p, int position)
 {
-    getDataStructure(lit).variablePropagators.push_back(std::make_pair(p, position));
+    getPropagators(lit).push_back(std::make_pair(p, position));
 }
 
-void Solver::addPostPropagator(Literal lit, PostPropagator* p) { getDataStructure(lit).variablePostPropagators.push_back(p); }
+void Solver::addPostPropagator(Literal lit, PostPropagator* p) { getPostPropagators(lit).push_back(p); }
 
 void Solver::addAggregate(Aggregate* aggregate) { aggregates.push_back(aggregate); }
 

@@ -95,6 +95,9 @@ public:
     const WatchedList<Clause*>& getWatchedList(Literal l) const { return literalWatches[l.getIndex()].variableWatchedLists; }
     Vector<Literal>& getBinaryPartners(Literal l) { return literalWatches[l.getIndex()].variableBinaryClauses; }
     const Vector<Literal>& getBinaryPartners(Literal l) const { return literalWatches[l.getIndex()].variableBinaryClauses; }
+    // The propagators and post-propagators told when l becomes false.
+    Vector<std::pair<Propagator*, int> >& getPropagators(Literal l) { return literalWatches[l.getIndex()].variablePropagators; }
+    Vector<PostPropagator*>& getPostPropagators(Literal l) { return literalWatches[l.getIndex()].variablePostPropagators; }
 
     // ---- clauses at input time -------------------------------------------
     // A new empty input clause with room for reserve literals.

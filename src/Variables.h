@@ -64,8 +64,17 @@ public:
     bool isFalse(Literal l) const { return (assigns[l.getVariable()] & 3) == FALSE + l.getSign(); }
     bool isUndefined(Literal l) const { return (assigns[l.getVariable()] & 3) == UNDEFINED; }
     // The same tests on a value table read once by the caller.
-    static bool isTrueIn(const TruthValue* values, Literal l) { return ((values[l.getVariable()] + l.getSign()) & 3) == TRUE; }
-    static bool isFalseIn(const TruthValue* values, Literal l) { return (values[l.getVariable()] & 3) == FALSE + l.getSign(); }
+    // (On the literal word: variable in bits 0-28, sign in bit 29.)
+    static bool isTrueIn(const TruthValue* values, Literal l)
+    {
+        uint32_t w = l.key();
+        return ((values[w & 0x1FFFFFFFu] + (w >> 29)) & 3) == TRUE;
+    }
+    static bool isFalseIn(const TruthValue* values, Literal l)
+    {
+        uint32_t w = l.key();
+        return (values[w & 0x1FFFFFFFu] & 3) == FALSE + (w >> 29);
+    }
 
     unsigned getDecisionLevel(Var v) const { return variablesData[v].decisionLevel; }
     unsigned getDecisionLevel(Literal l) const { return variablesData[l.getVariable()].decisionLevel; }
