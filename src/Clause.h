@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
 #include "Reason.h"
 #include "stl/Vector.h"
 
@@ -22,6 +23,8 @@
 // moves its literals to the heap and keeps the pointer (and the capacity
 // there) in the first inline bytes.  Clauses made by the constructors have
 // room for four literals inline.
+class ClauseArena;
+
 class Clause : public Reason
 {
 public:
@@ -54,8 +57,16 @@ public:
         void* memory = ::operator new(bytesFor(reserve));
         return ::new(memory) Clause(reserve, Inline());
     }
+    // A clause with exactly capacity literals inline (at least four), in
+    // the arena's storage; delete destroys it and leaves the storage to the
+    // arena.
+    static Clause* createIn(ClauseArena& arena, unsigned capacity);
     static void* operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void* p) { ::operator delete(p); }
+    // The destructor leaves the header alone: an arena clause is known by it.
+    static void operator delete(void* p) { if(!static_cast<Clause*>(p)->inArena_) ::operator delete(p); }
+    bool isInArena() const { return inArena_; }
+    // Bytes of the object with its inline literals and cold fields.
+    std::size_t storageBytes() const { return bytesFor(inlineCapacity_); }
 
     unsigned size() const { return size_; }
     Literal& operator[](unsigned i) { assert(i < size_); return begin()[i]; }
@@ -153,7 +164,7 @@ private:
     static std::size_t bytesFor(unsigned inlineCapacity) { return headerBytes() + inlineCapacity * sizeof(Literal) + sizeof(Cold); }
 
     // The object lies at the start of bytesFor(inlineCapacity) bytes.
-    Clause(unsigned inlineCapacity, Inline) : size_(0), inlineCapacity_(inlineCapacity), onHeap_(0)
+    Clause(unsigned inlineCapacity, Inline) : size_(0), inlineCapacity_(inlineCapacity), onHeap_(0), inArena_(0)
     {
         Cold* c = ::new(coldAddress()) Cold;
         c->signature_act.signature = 0;
@@ -184,14 +195,78 @@ private:
     }
 
     unsigned size_;
-    unsigned inlineCapacity_ : 31;
+    unsigned inlineCapacity_ : 30;
     unsigned onHeap_ : 1;
+    unsigned inArena_ : 1;
     // The inline literals, then the cold fields; a clause from create()
     // extends past the end of the object.
     alignas(8) unsigned char tail_[MIN_INLINE * sizeof(Literal) + sizeof(Cold)];
 };
 
 static_assert(sizeof(Literal) * 4 % 8 == 0, "the cold fields stay aligned");
+
+// Storage of learned clauses: they are placed one after the other in large
+// blocks, so that the watch walk finds them packed.  A deleted clause leaves
+// a hole; Solver::compactLearnedClauses moves the live ones into a fresh
+// arena and frees the old one.
+class ClauseArena
+{
+public:
+    ClauseArena() {}
+    ~ClauseArena() { release(); }
+    ClauseArena(const ClauseArena&) = delete;
+    ClauseArena& operator=(const ClauseArena&) = delete;
+
+    // Eight-byte aligned storage; bytes is a multiple of eight.
+    void* allocate(std::size_t bytes)
+    {
+        if(blocks.empty() || blocks.back().used + bytes > blocks.back().capacity) addBlock(bytes);
+        Block& b = blocks.back();
+        void* p = b.begin + b.used;
+        b.used += bytes;
+        allocated += bytes;
+        return p;
+    }
+    bool contains(const void* p) const
+    {
+        const char* c = static_cast<const char*>(p);
+        for(const Block& b : blocks)
+            if(c >= b.begin && c < b.begin + b.used) return true;
+        return false;
+    }
+    std::size_t bytesAllocated() const { return allocated; }
+    // The next block holds at least bytes (used before a compaction).
+    void reserve(std::size_t bytes) { if(blocks.empty() || blocks.back().used + bytes > blocks.back().capacity) addBlock(bytes); }
+    void swap(ClauseArena& other) { blocks.swap(other.blocks); std::swap(allocated, other.allocated); }
+    void release()
+    {
+        for(Block& b : blocks) ::operator delete(b.begin);
+        blocks.clear();
+        allocated = 0;
+    }
+
+private:
+    struct Block { char* begin; std::size_t used; std::size_t capacity; };
+    void addBlock(std::size_t atLeast)
+    {
+        std::size_t capacity = blocks.empty() ? (std::size_t)1 << 16 : blocks.back().capacity * 2;
+        if(capacity > ((std::size_t)1 << 26)) capacity = (std::size_t)1 << 26;
+        if(capacity < atLeast) capacity = atLeast;
+        blocks.push_back(Block{static_cast<char*>(::operator new(capacity)), 0, capacity});
+    }
+
+    std::vector<Block> blocks;
+    std::size_t allocated = 0;
+};
+
+inline Clause* Clause::createIn(ClauseArena& arena, unsigned capacity)
+{
+    if(capacity & 1) ++capacity;
+    if(capacity < MIN_INLINE) capacity = MIN_INLINE;
+    Clause* c = ::new(arena.allocate(bytesFor(capacity))) Clause(capacity, Inline());
+    c->inArena_ = 1;
+    return c;
+}
 
 inline std::ostream& operator<<(std::ostream& out, const Clause& c) { return c.print(out); }
 

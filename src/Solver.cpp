@@ -1,5 +1,6 @@
 #include "Solver.h"
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include "Aggregate.h"
@@ -260,21 +261,10 @@ void Solver::endPreprocessing()
 
 // ------------------------------------------------- assignment, propagation
 
-void Solver::assignLiteral(Literal lit, Reason* reason)
+void Solver::onLitAtLevelZero(Literal lit)
 {
-    // A literal that is already true needs nothing: it is not a conflict.
-    if(isTrue(lit)) return;
-    if(currentDecisionLevel == 0) {
-        choiceHeuristic->onLitAtLevelZero(lit);
-        for(unsigned i = 0; i < externalPropagators.size(); ++i) externalPropagators[i]->onLitAtLevelZero(lit);
-    }
-    choiceHeuristic->onLitTrue(lit);
-    if(!isUndefined(lit)) {
-        conflictLiteral = lit;
-        conflictClause = reason;
-        return;
-    }
-    variables.assign(lit, currentDecisionLevel, reason);
+    choiceHeuristic->onLitAtLevelZero(lit);
+    for(unsigned i = 0; i < externalPropagators.size(); ++i) externalPropagators[i]->onLitAtLevelZero(lit);
 }
 
 void Solver::shortPropagation(Var v)
@@ -844,13 +834,58 @@ void Solver::deleteClausesIfNecessary()
         choiceHeuristic->onDeletion();
         glucoseDeletion();
         g.nbclausesBeforeReduce += g.incReduceDB;
+        compactLearnedClauses();
     }
     else {
         if((double)((int64_t)learnedClauses.size() - (int64_t)variables.numberOfAssignedLiterals()) < deletionCounters.maxLearned)
             return;
         choiceHeuristic->onDeletion();
         minisatDeletion();
+        compactLearnedClauses();
     }
+}
+
+void Solver::compactLearnedClauses()
+{
+    std::size_t live = 0;
+    for(unsigned i = 0; i < learnedClauses.size(); ++i)
+        if(learnedClauses[i]->isInArena()) live += learnedClauses[i]->storageBytes();
+    // Worth it once a fifth of the arena is holes.
+    if(learnedArena.bytesAllocated() - live <= live / 4) return;
+
+    ClauseArena fresh;
+    fresh.reserve(live + live / 2);
+    for(unsigned i = 0; i < learnedClauses.size(); ++i) {
+        Clause* c = learnedClauses[i];
+        if(!c->isInArena()) continue;
+        std::size_t bytes = c->storageBytes();
+        void* p = fresh.allocate(bytes);
+        std::memcpy(p, static_cast<void*>(c), bytes);
+        Clause* moved = static_cast<Clause*>(p);
+        // The old place keeps the new address until the references are moved.
+        std::memcpy(static_cast<void*>(c), &moved, sizeof(moved));
+        learnedClauses[i] = moved;
+    }
+    auto forward = [this](const void* old) {
+        Clause* moved;
+        std::memcpy(&moved, old, sizeof(moved));
+        return moved;
+    };
+    // Live arena clauses are referenced by the watch lists of their first
+    // two literals and, while they are reasons, by the implicants of
+    // assigned variables.
+    for(unsigned l = 2; l < literalWatches.size(); ++l) {
+        WatchedList<Clause*>& wl = literalWatches[l].variableWatchedLists;
+        for(unsigned i = 0; i < wl.size(); ++i)
+            if(learnedArena.contains(wl[i])) wl[i] = forward(wl[i]);
+    }
+    for(unsigned i = 0; i < numberOfAssignedLiterals(); ++i) {
+        Var v = getAssignedVariable(i);
+        Reason* r = getImplicant(v);
+        if(r != nullptr && learnedArena.contains(r)) setImplicant(v, forward(r));
+    }
+    if(conflictClause != nullptr && learnedArena.contains(conflictClause)) conflictClause = forward(conflictClause);
+    learnedArena.swap(fresh);
 }
 
 void Solver::glucoseDeletion()

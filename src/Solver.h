@@ -144,7 +144,19 @@ public:
     // ---- assignment and propagation --------------------------------------
     // The assignment with events; an assigned variable records a conflict.
     void assignLiteral(Literal lit) { assignLiteral(lit, nullptr); }
-    void assignLiteral(Literal lit, Reason* reason);
+    void assignLiteral(Literal lit, Reason* reason)
+    {
+        // A literal that is already true needs nothing: it is not a conflict.
+        if(isTrue(lit)) return;
+        if(currentDecisionLevel == 0) onLitAtLevelZero(lit);
+        choiceHeuristic->onLitTrue(lit);
+        if(!isUndefined(lit)) {
+            conflictLiteral = lit;
+            conflictClause = reason;
+            return;
+        }
+        variables.assign(lit, currentDecisionLevel, reason);
+    }
     // Level-0 fact from outside the readers: assigns and propagates.
     bool addTrueLiteral(Literal lit) { return addClauseRuntime(lit); }
     bool conflictDetected() const { return conflictLiteral != Literal::null; }
@@ -301,6 +313,9 @@ public:
     Satelite* satelite;
     DependencyGraph* dependencyGraph;
 
+    // Storage of the learned clauses of conflict analysis (declared before
+    // the lists: it outlives the clauses when the engine is destroyed).
+    ClauseArena learnedArena;
     Vector<Clause*> clauses;
     Vector<Clause*> learnedClauses;
     Vector<PostPropagator*> postPropagators;
@@ -388,11 +403,16 @@ public:
     std::vector<uint64_t> precomputedCosts;
 
 private:
+    // The level-0 events of an assignment: the heuristic, then each plug-in.
+    void onLitAtLevelZero(Literal lit);
     bool isLocked(const Clause* c) const;
     unsigned modelFound(std::vector<Literal>& assumptions);
     bool checkLimits(time_t start);
     bool doRestartOfSearch();
     void deleteLearnedClause(Clause* c);
+    // Moves the learned clauses of the arena into a fresh one, packed in the
+    // order of learnedClauses, and repoints the watch lists and reasons.
+    void compactLearnedClauses();
     void detachClause(Clause* c);
     // Watches a clause of three or more literals and stores it as an input clause.
     void attachInputClause(Clause* c);
