@@ -228,6 +228,10 @@ public:
     void glucoseDeletion();
     void minisatDeletion();
     void updateActivity(Clause* c);
+    // Moves the learned clauses of the arena into a fresh one, packed in the
+    // order of learnedClauses, and repoints the watch lists and reasons
+    // (after a deletion round, once enough of the arena is holes).
+    void compactLearnedClauses();
     void decrementActivity() { deletionCounters.increment *= deletionCounters.decrement; }
     unsigned computeLBD(const Clause& c);
 
@@ -410,9 +414,6 @@ private:
     bool checkLimits(time_t start);
     bool doRestartOfSearch();
     void deleteLearnedClause(Clause* c);
-    // Moves the learned clauses of the arena into a fresh one, packed in the
-    // order of learnedClauses, and repoints the watch lists and reasons.
-    void compactLearnedClauses();
     void detachClause(Clause* c);
     // Watches a clause of three or more literals and stores it as an input clause.
     void attachInputClause(Clause* c);
