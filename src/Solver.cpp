@@ -38,8 +38,8 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     conflictsRestarts(0), assignedVariablesAtLevelZero(4294967295u), literalsInClauses(0), literalsInLearnedClauses(0)
 {
     VariableNames::addVariable();
-    variableDataStructures.resize(2);
-    literalWatches.resize(2);
+    variableDataStructures.grow(2);
+    literalWatches.grow(2);
     fromLevelToPropagators.push_back(0);
     choiceHeuristic = defaultHeuristicBuilder != nullptr ? defaultHeuristicBuilder(*this) : new MinisatHeuristic(*this);
     // The facade may install another schedule; the engine always has one.
@@ -91,8 +91,8 @@ void Solver::addVariableInternal()
     choiceHeuristic->onNewVariable(n);
     learning.onNewVariable();
     glucoseData.permDiff.push_back(0);
-    variableDataStructures.resize(variableDataStructures.size() + 2);
-    literalWatches.resize(literalWatches.size() + 2);
+    variableDataStructures.grow(2);
+    literalWatches.grow(2);
 }
 
 void Solver::addVariableRuntime()

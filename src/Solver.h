@@ -16,6 +16,7 @@
 #include "Restart.h"
 #include "Variables.h"
 #include "heuristic/HeuristicStrategy.h"
+#include "stl/PagedTable.h"
 #include "stl/Vector.h"
 #include "stl/bqueue.h"
 #include "util/Stats.h"
@@ -304,8 +305,8 @@ public:
     // ---- state (read and written by the readers, facade and algorithms) --
     Variables variables;
     // Per-literal tables, indexed by Literal::getIndex().
-    std::vector<LiteralWatches> literalWatches;
-    std::vector<DataStructures> variableDataStructures;
+    PagedTable<LiteralWatches, 10> literalWatches;
+    PagedTable<DataStructures, 10> variableDataStructures;
     unsigned currentDecisionLevel;
     std::vector<unsigned> unrollVector;
     Literal conflictLiteral;
