@@ -5,7 +5,9 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
+#include <utility>
 #include <vector>
 #include "Reason.h"
 #include "stl/Vector.h"
@@ -207,8 +209,8 @@ static_assert(sizeof(Literal) * 4 % 8 == 0, "the cold fields stay aligned");
 
 // Storage of learned clauses: they are placed one after the other in large
 // blocks, so that the watch walk finds them packed.  A deleted clause leaves
-// a hole; Solver::compactLearnedClauses moves the live ones into a fresh
-// arena and frees the old one.
+// a hole; Solver::compactLearnedClauses slides the live ones down over the
+// holes (in storage order) and frees the blocks left empty.
 class ClauseArena
 {
 public:
@@ -227,21 +229,74 @@ public:
         allocated += bytes;
         return p;
     }
+    // Whether p lies in the used part of a block (binary search over the
+    // blocks by address; the index is built by startCompaction).
     bool contains(const void* p) const
     {
         const char* c = static_cast<const char*>(p);
-        for(const Block& b : blocks)
-            if(c >= b.begin && c < b.begin + b.used) return true;
-        return false;
+        auto it = std::upper_bound(byAddress.begin(), byAddress.end(), c,
+                                   [](const char* x, const std::pair<const char*, const char*>& r) { return std::less<const char*>()(x, r.first); });
+        if(it == byAddress.begin()) return false;
+        --it;
+        return !std::less<const char*>()(c, it->first) && std::less<const char*>()(c, it->second);
     }
     std::size_t bytesAllocated() const { return allocated; }
-    // The next block holds at least bytes (used before a compaction).
-    void reserve(std::size_t bytes) { if(blocks.empty() || blocks.back().used + bytes > blocks.back().capacity) addBlock(bytes); }
-    void swap(ClauseArena& other) { blocks.swap(other.blocks); std::swap(allocated, other.allocated); }
+    // The block holding p (which must be in the arena).
+    unsigned blockOf(const void* p) const
+    {
+        const char* c = static_cast<const char*>(p);
+        auto it = std::upper_bound(byAddress.begin(), byAddress.end(), c,
+                                   [](const char* x, const std::pair<const char*, const char*>& r) { return std::less<const char*>()(x, r.first); });
+        --it;
+        return blockIndex[it - byAddress.begin()];
+    }
+    // Builds the address index of the blocks (before blockOf and contains).
+    void indexBlocks()
+    {
+        std::vector<unsigned> order(blocks.size());
+        for(unsigned i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [this](unsigned a, unsigned b) { return std::less<const char*>()(blocks[a].begin, blocks[b].begin); });
+        byAddress.clear();
+        blockIndex.clear();
+        for(unsigned i : order) {
+            byAddress.push_back(std::make_pair(blocks[i].begin, blocks[i].begin + blocks[i].used));
+            blockIndex.push_back(i);
+        }
+    }
+
+    // Compaction: the live objects are handed to destinationFor in storage
+    // order (block, then address); each gets a place at or before its own.
+    // Until endCompaction, contains() still answers for the old places.
+    void startCompaction() { cursorBlock = 0; cursorUsed = 0; allocated = 0; compactedUsed.assign(blocks.size(), 0); }
+    void* destinationFor(std::size_t bytes)
+    {
+        while(cursorUsed + bytes > blocks[cursorBlock].capacity) {
+            compactedUsed[cursorBlock] = cursorUsed;
+            ++cursorBlock;
+            cursorUsed = 0;
+        }
+        void* p = blocks[cursorBlock].begin + cursorUsed;
+        cursorUsed += bytes;
+        allocated += bytes;
+        return p;
+    }
+    // The blocks after the last one used are kept aside for the next
+    // clauses (freeing them would leave holes in the heap that blocks of
+    // other sizes cannot use).
+    void endCompaction()
+    {
+        if(blocks.empty()) return;
+        compactedUsed[cursorBlock] = cursorUsed;
+        for(unsigned i = 0; i <= cursorBlock; ++i) blocks[i].used = compactedUsed[i];
+        for(unsigned i = cursorBlock + 1; i < blocks.size(); ++i) spare.push_back(blocks[i]);
+        blocks.resize(cursorBlock + 1);
+    }
     void release()
     {
         for(Block& b : blocks) ::operator delete(b.begin);
+        for(Block& b : spare) ::operator delete(b.begin);
         blocks.clear();
+        spare.clear();
         allocated = 0;
     }
 
@@ -249,14 +304,30 @@ private:
     struct Block { char* begin; std::size_t used; std::size_t capacity; };
     void addBlock(std::size_t atLeast)
     {
+        for(unsigned i = spare.size(); i-- > 0;)
+            if(spare[i].capacity >= atLeast) {
+                Block b = spare[i];
+                spare.erase(spare.begin() + i);
+                b.used = 0;
+                blocks.push_back(b);
+                return;
+            }
+        // At most 1 MB, below the size the kernel backs with huge pages (a
+        // huge page would be resident as a whole as soon as it is touched).
         std::size_t capacity = blocks.empty() ? (std::size_t)1 << 16 : blocks.back().capacity * 2;
-        if(capacity > ((std::size_t)1 << 26)) capacity = (std::size_t)1 << 26;
+        if(capacity > ((std::size_t)1 << 20)) capacity = (std::size_t)1 << 20;
         if(capacity < atLeast) capacity = atLeast;
         blocks.push_back(Block{static_cast<char*>(::operator new(capacity)), 0, capacity});
     }
 
     std::vector<Block> blocks;
+    std::vector<Block> spare;
+    std::vector<std::pair<const char*, const char*> > byAddress;
+    std::vector<unsigned> blockIndex;
     std::size_t allocated = 0;
+    unsigned cursorBlock = 0;
+    std::size_t cursorUsed = 0;
+    std::vector<std::size_t> compactedUsed;
 };
 
 inline Clause* Clause::createIn(ClauseArena& arena, unsigned capacity)

@@ -847,45 +847,65 @@ void Solver::deleteClausesIfNecessary()
 
 void Solver::compactLearnedClauses()
 {
-    std::size_t live = 0;
-    for(unsigned i = 0; i < learnedClauses.size(); ++i)
-        if(learnedClauses[i]->isInArena()) live += learnedClauses[i]->storageBytes();
-    // Worth it once a fifth of the arena is holes.
-    if(learnedArena.bytesAllocated() - live <= live / 4) return;
-
-    ClauseArena fresh;
-    fresh.reserve(live + live / 2);
+    // The arena clauses in storage order (block, then address): addresses
+    // decide where a clause is placed, never an order of the search.
+    std::vector<std::pair<unsigned, Clause*> > live;
+    std::size_t liveBytes = 0;
+    learnedArena.indexBlocks();
     for(unsigned i = 0; i < learnedClauses.size(); ++i) {
         Clause* c = learnedClauses[i];
         if(!c->isInArena()) continue;
-        std::size_t bytes = c->storageBytes();
-        void* p = fresh.allocate(bytes);
-        std::memcpy(p, static_cast<void*>(c), bytes);
-        Clause* moved = static_cast<Clause*>(p);
-        // The old place keeps the new address until the references are moved.
-        std::memcpy(static_cast<void*>(c), &moved, sizeof(moved));
-        learnedClauses[i] = moved;
+        live.push_back(std::make_pair(learnedArena.blockOf(c), c));
+        liveBytes += c->storageBytes();
     }
-    auto forward = [this](const void* old) {
-        Clause* moved;
-        std::memcpy(&moved, old, sizeof(moved));
-        return moved;
+    // Worth it once a sixteenth of the arena is holes.
+    if(learnedArena.bytesAllocated() - liveBytes <= liveBytes / 16) return;
+    std::sort(live.begin(), live.end(), [](const std::pair<unsigned, Clause*>& a, const std::pair<unsigned, Clause*>& b) {
+        return a.first != b.first ? a.first < b.first : std::less<Clause*>()(a.second, b.second);
+    });
+
+    // Old and new place of every live clause, by old place.
+    std::vector<std::pair<Clause*, Clause*> > moves;
+    moves.reserve(live.size());
+    learnedArena.startCompaction();
+    for(unsigned i = 0; i < live.size(); ++i) {
+        Clause* c = live[i].second;
+        std::size_t bytes = c->storageBytes();
+        void* p = learnedArena.destinationFor(bytes);
+        if(p != static_cast<void*>(c)) std::memmove(p, static_cast<void*>(c), bytes);
+        moves.push_back(std::make_pair(c, static_cast<Clause*>(p)));
+    }
+    std::sort(moves.begin(), moves.end(), [](const std::pair<Clause*, Clause*>& a, const std::pair<Clause*, Clause*>& b) {
+        return std::less<Clause*>()(a.first, b.first);
+    });
+    auto moved = [&moves](const void* old, Clause*& to) {
+        auto it = std::lower_bound(moves.begin(), moves.end(), old, [](const std::pair<Clause*, Clause*>& m, const void* p) {
+            return std::less<const void*>()(m.first, p);
+        });
+        if(it == moves.end() || static_cast<const void*>(it->first) != old) return false;
+        to = it->second;
+        return true;
     };
-    // Live arena clauses are referenced by the watch lists of their first
-    // two literals and, while they are reasons, by the implicants of
-    // assigned variables.
+
+    // Live arena clauses are referenced by learnedClauses, by the watch
+    // lists of their first two literals and, while they are reasons, by the
+    // implicants of assigned variables.  (Blocks are still as before here:
+    // contains() tells arena entries apart cheaply.)
+    Clause* to;
+    for(unsigned i = 0; i < learnedClauses.size(); ++i)
+        if(moved(learnedClauses[i], to)) learnedClauses[i] = to;
     for(unsigned l = 2; l < literalWatches.size(); ++l) {
         WatchedList<Clause*>& wl = literalWatches[l].variableWatchedLists;
         for(unsigned i = 0; i < wl.size(); ++i)
-            if(learnedArena.contains(wl[i])) wl[i] = forward(wl[i]);
+            if(learnedArena.contains(wl[i]) && moved(wl[i], to)) wl[i] = to;
     }
     for(unsigned i = 0; i < numberOfAssignedLiterals(); ++i) {
         Var v = getAssignedVariable(i);
         Reason* r = getImplicant(v);
-        if(r != nullptr && learnedArena.contains(r)) setImplicant(v, forward(r));
+        if(r != nullptr && learnedArena.contains(r) && moved(r, to)) setImplicant(v, to);
     }
-    if(conflictClause != nullptr && learnedArena.contains(conflictClause)) conflictClause = forward(conflictClause);
-    learnedArena.swap(fresh);
+    if(conflictClause != nullptr && learnedArena.contains(conflictClause) && moved(conflictClause, to)) conflictClause = to;
+    learnedArena.endCompaction();
 }
 
 void Solver::glucoseDeletion()

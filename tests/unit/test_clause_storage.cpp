@@ -105,6 +105,7 @@ TEST(ClauseStorage, CompactionMovesLiveClausesAndRepointsWatchesAndReasons)
     solver.getWatchedList(lit(-1)).findAndRemove(dropped);
     solver.getWatchedList(lit(4)).findAndRemove(dropped);
     solver.learnedClauses.findAndRemove(dropped);
+    Clause* hole = dropped;
     delete dropped;
     // (Propagation has moved the watch of the first clause.)
     std::vector<Literal> firstLiterals = literalsOf(*first), reasonLiterals = literalsOf(*reason);
@@ -113,8 +114,9 @@ TEST(ClauseStorage, CompactionMovesLiveClausesAndRepointsWatchesAndReasons)
     ASSERT_EQ(2u, solver.numberOfLearnedClauses());
     Clause* movedFirst = solver.getLearnedClause(0);
     Clause* movedReason = solver.getLearnedClause(1);
-    EXPECT_NE(first, movedFirst);
-    EXPECT_NE(reason, movedReason);
+    // The first clause stays where it was, the last slides into the hole.
+    EXPECT_EQ(first, movedFirst);
+    EXPECT_EQ(static_cast<void*>(hole), static_cast<void*>(movedReason));
     EXPECT_EQ(firstLiterals, literalsOf(*movedFirst));
     EXPECT_EQ(reasonLiterals, literalsOf(*movedReason));
     EXPECT_EQ(3u, movedFirst->lbd());
@@ -126,7 +128,6 @@ TEST(ClauseStorage, CompactionMovesLiveClausesAndRepointsWatchesAndReasons)
         for(unsigned i = 0; i < 2; ++i) {
             const WatchedList<Clause*>& wl = solver.getWatchedList((*c)[i]);
             EXPECT_TRUE(wl.existElement(c));
-            EXPECT_FALSE(wl.existElement(first));
             EXPECT_FALSE(wl.existElement(reason));
         }
     // The moved clauses still propagate: with 2 and 3 false, deciding ~1
