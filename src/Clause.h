@@ -5,163 +5,136 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
+#include <utility>
+#include <vector>
 #include "Reason.h"
 #include "stl/Vector.h"
-
-// The literals of a clause: a growable array (with Vector's growth step,
-// capacity / 4 * 2 + 2) that may start in storage lent by its owner, the
-// bytes allocated right after the clause object.  Growing past that storage
-// moves the literals to the heap.  Sixteen bytes, like a Vector.
-class ClauseLiterals
-{
-public:
-    ClauseLiterals() : vector(nullptr), size_(0), capacity_(0), lent_(0) {}
-    ClauseLiterals(const ClauseLiterals& other) : ClauseLiterals() { *this = other; }
-    ClauseLiterals& operator=(const ClauseLiterals& other)
-    {
-        if(this == &other) return *this;
-        size_ = 0;
-        reserve(other.size_);
-        std::copy(other.begin(), other.end(), vector);
-        size_ = other.size_;
-        return *this;
-    }
-    ~ClauseLiterals() { if(!lent_) delete[] vector; }
-
-    // Takes capacity literals of storage the owner keeps alive (the array must be empty).
-    void lend(Literal* storage, unsigned capacity)
-    {
-        assert(size_ == 0);
-        if(!lent_) delete[] vector;
-        vector = storage;
-        capacity_ = capacity;
-        lent_ = 1;
-    }
-
-    void push_back(Literal x)
-    {
-        if(size_ == capacity_) grow(capacity_ / 4 * 2 + 2);
-        vector[size_++] = x;
-    }
-    void reserve(unsigned n) { if(capacity_ < n) grow(n - capacity_); }
-    void pop_back() { assert(size_ > 0); --size_; }
-    void shrink(unsigned n) { assert(n <= size_); size_ = n; }
-    Literal& back() { return (*this)[size_ - 1]; }
-    Literal& operator[](unsigned i) { assert(i < size_); return vector[i]; }
-    const Literal& operator[](unsigned i) const { assert(i < size_); return vector[i]; }
-    unsigned size() const { return size_; }
-    unsigned capacity() const { return capacity_; }
-    void swap(unsigned i, unsigned j) { std::swap(vector[i], vector[j]); }
-    // Position of the first occurrence of x, or size() when absent.
-    unsigned findElement(Literal x) const { return std::find(begin(), end(), x) - begin(); }
-    bool existElement(Literal x) const { return findElement(x) < size_; }
-
-    Literal* begin() { return vector; }
-    Literal* end() { return vector + size_; }
-    const Literal* begin() const { return vector; }
-    const Literal* end() const { return vector + size_; }
-
-    Literal* vector;
-    unsigned size_;
-
-private:
-    void grow(unsigned by)
-    {
-        Literal* fresh = new Literal[capacity_ + by];
-        std::copy(begin(), end(), fresh);
-        if(!lent_) delete[] vector;
-        vector = fresh;
-        capacity_ += by;
-        lent_ = 0;
-    }
-
-    unsigned capacity_ : 31;
-    unsigned lent_ : 1;
-};
 
 // A disjunction of literals.  Once attached, positions 0 and 1 are the
 // watched literals; as a reason the clause explains its literal at position
 // 0.  Input clauses keep a 64-bit signature of their variables, learned ones
 // an activity in the same storage.
+//
+// Layout: after the virtual-table pointer come the size and the capacity,
+// then the literals inline, then the fields the watch walk never reads
+// (signature or activity, flags, LBD).  The walk thus reads one block that
+// starts 16 bytes into the object.  A clause made by create() has room for
+// its reserve of literals inline; a clause that outgrows its inline room
+// moves its literals to the heap and keeps the pointer (and the capacity
+// there) in the first inline bytes.  Clauses made by the constructors have
+// room for four literals inline.
+class ClauseArena;
+
 class Clause : public Reason
 {
 public:
-    Clause() : lbd_(0), canBeDeleted_(1) { signature_act.signature = 0; clauseData.inQueue = 0; clauseData.learned = 0; clauseData.positionInSolver = 0; }
+    Clause() : Clause(MIN_INLINE, Inline()) {}
     // An empty clause with room for reserve literals (rounded up to even).
-    explicit Clause(unsigned reserve) : Clause()
+    explicit Clause(unsigned reserve) : Clause(MIN_INLINE, Inline())
     {
         if(reserve & 1) ++reserve;
-        if(reserve > 0) literals.reserve(reserve);
+        if(reserve > MIN_INLINE) spill(reserve);
     }
-    ~Clause() override {}
-    Clause(const Clause&) = default;
-    Clause& operator=(const Clause&) = default;
+    ~Clause() override { if(onHeap_) delete[] heap().literals; }
+    Clause(const Clause& other) : Clause(MIN_INLINE, Inline()) { *this = other; }
+    Clause& operator=(const Clause& other)
+    {
+        if(this == &other) return *this;
+        size_ = 0;
+        reserve(other.size_);
+        std::copy(other.begin(), other.end(), begin());
+        size_ = other.size_;
+        cold() = other.cold();
+        return *this;
+    }
 
-    // A clause on the heap whose first reserve literals (rounded up to even)
-    // live in the same allocation, right after the object: the watch walk
-    // then finds the clause and its literals together.  Release with delete.
+    // A clause on the heap with its first reserve literals (rounded up to
+    // even, at least four) inline.  Release with delete.
     static Clause* create(unsigned reserve)
     {
         if(reserve & 1) ++reserve;
-        void* memory = ::operator new(sizeof(Clause) + reserve * sizeof(Literal));
-        Clause* c = ::new(memory) Clause();
-        if(reserve > 0) c->literals.lend(reinterpret_cast<Literal*>(static_cast<char*>(memory) + sizeof(Clause)), reserve);
-        return c;
+        if(reserve < MIN_INLINE) reserve = MIN_INLINE;
+        void* memory = ::operator new(bytesFor(reserve));
+        return ::new(memory) Clause(reserve, Inline());
     }
+    // A clause with exactly capacity literals inline (at least four), in
+    // the arena's storage; delete destroys it and leaves the storage to the
+    // arena.
+    static Clause* createIn(ClauseArena& arena, unsigned capacity);
     static void* operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void* p) { ::operator delete(p); }
+    // The destructor leaves the header alone: an arena clause is known by it.
+    static void operator delete(void* p) { if(!static_cast<Clause*>(p)->inArena_) ::operator delete(p); }
+    bool isInArena() const { return inArena_; }
+    // Bytes of the object with its inline literals and cold fields.
+    std::size_t storageBytes() const { return bytesFor(inlineCapacity_); }
 
-    unsigned size() const { return literals.size(); }
-    Literal& operator[](unsigned i) { return literals[i]; }
-    const Literal& operator[](unsigned i) const { return literals[i]; }
-    Literal getAt(unsigned i) const { return literals[i]; }
+    unsigned size() const { return size_; }
+    Literal& operator[](unsigned i) { assert(i < size_); return begin()[i]; }
+    const Literal& operator[](unsigned i) const { assert(i < size_); return begin()[i]; }
+    Literal getAt(unsigned i) const { return (*this)[i]; }
+    Literal* begin() { return onHeap_ ? heap().literals : inlineLiterals(); }
+    Literal* end() { return begin() + size_; }
+    const Literal* begin() const { return onHeap_ ? heap().literals : inlineLiterals(); }
+    const Literal* end() const { return begin() + size_; }
+    // Position of the first occurrence of lit, or size() when absent.
+    unsigned findElement(Literal lit) const { return std::find(begin(), end(), lit) - begin(); }
+    unsigned capacity() const { return onHeap_ ? heap().capacity : inlineCapacity_; }
+    void reserve(unsigned n) { if(capacity() < n) spill(n); }
 
     void addLiteral(Literal lit)
     {
-        literals.push_back(lit);
-        if(!clauseData.learned) signature_act.signature |= signatureBit(lit);
+        pushLiteral(lit);
+        if(!cold().clauseData.learned) cold().signature_act.signature |= signatureBit(lit);
+    }
+    // Appends without touching the signature.
+    void pushLiteral(Literal lit)
+    {
+        if(size_ == capacity()) spill(capacity() / 4 * 2 + 2 + capacity());
+        begin()[size_++] = lit;
     }
     // Drops literal i: the last literal takes its place.
-    void removeLiteral(unsigned i) { literals[i] = literals.back(); literals.pop_back(); }
-    void removeLastLiteral() { literals.pop_back(); }
-    void swapLiterals(unsigned i, unsigned j) { literals.swap(i, j); }
-    void shrink(unsigned n) { literals.shrink(n); }
-    bool contains(Literal lit) const { return literals.existElement(lit); }
+    void removeLiteral(unsigned i) { Literal* l = begin(); l[i] = l[size_ - 1]; --size_; }
+    void removeLastLiteral() { assert(size_ > 0); --size_; }
+    void swapLiterals(unsigned i, unsigned j) { std::swap(begin()[i], begin()[j]); }
+    void shrink(unsigned n) { assert(n <= size_); size_ = n; }
+    bool contains(Literal lit) const { return findElement(lit) < size_; }
 
-    bool isLearned() const override { return clauseData.learned; }
+    bool isLearned() const override { return cold().clauseData.learned; }
     // A learned clause keeps an activity, never signature bits: it starts at 0.
-    void setLearned() { clauseData.learned = 1; signature_act.act = 0.0; }
-    void setOriginal() { clauseData.learned = 0; }
+    void setLearned() { cold().clauseData.learned = 1; cold().signature_act.act = 0.0; }
+    void setOriginal() { cold().clauseData.learned = 0; }
 
-    unsigned lbd() const { return lbd_; }
-    void setLbd(unsigned n) { lbd_ = n; }
-    bool canBeDeleted() const { return canBeDeleted_; }
-    void setCanBeDeleted(bool b) { canBeDeleted_ = b; }
+    unsigned lbd() const { return cold().lbd_; }
+    void setLbd(unsigned n) { cold().lbd_ = n; }
+    bool canBeDeleted() const { return cold().canBeDeleted_; }
+    void setCanBeDeleted(bool b) { cold().canBeDeleted_ = b; }
 
-    Activity activity() const { return signature_act.act; }
-    Activity& activity() { return signature_act.act; }
-    void setActivity(Activity a) { signature_act.act = a; }
+    Activity activity() const { return cold().signature_act.act; }
+    Activity& activity() { return cold().signature_act.act; }
+    void setActivity(Activity a) { cold().signature_act.act = a; }
 
-    unsigned getPositionInSolver() const { return clauseData.positionInSolver; }
-    void setPositionInSolver(unsigned i) { clauseData.positionInSolver = i; }
+    unsigned getPositionInSolver() const { return cold().clauseData.positionInSolver; }
+    void setPositionInSolver(unsigned i) { cold().clauseData.positionInSolver = i; }
 
     static uint64_t signatureBit(Literal lit) { return uint64_t(1) << ((lit.getVariable() - 1) & 63); }
     void recomputeSignature()
     {
-        if(clauseData.learned) return;
-        signature_act.signature = 0;
-        for(unsigned i = 0; i < literals.size(); ++i) signature_act.signature |= signatureBit(literals[i]);
+        if(cold().clauseData.learned) return;
+        uint64_t signature = 0;
+        for(const Literal* l = begin(); l != end(); ++l) signature |= signatureBit(*l);
+        cold().signature_act.signature = signature;
     }
-    uint64_t getSignature() const { return signature_act.signature; }
+    uint64_t getSignature() const { return cold().signature_act.signature; }
 
-    bool isInQueue() const { return clauseData.inQueue; }
-    void setInQueue() { clauseData.inQueue = 1; }
-    void resetInQueue() { clauseData.inQueue = 0; }
+    bool isInQueue() const { return cold().clauseData.inQueue; }
+    void setInQueue() { cold().clauseData.inQueue = 1; }
+    void resetInQueue() { cold().clauseData.inQueue = 0; }
 
     // The first literal moves to the end and position 0 becomes null.
-    void markAsDeleted() { literals.push_back(literals[0]); literals[0] = Literal::null; }
-    bool hasBeenDeleted() const { return literals.size() > 0 && literals[0] == Literal::null; }
+    void markAsDeleted() { Literal first = (*this)[0]; pushLiteral(first); (*this)[0] = Literal::null; }
+    bool hasBeenDeleted() const { return size_ > 0 && (*this)[0] == Literal::null; }
 
     // Sorts by variable, drops false and repeated literals; true when the
     // clause is satisfied or a tautology (then it is left as it was, apart
@@ -174,12 +147,197 @@ public:
     std::ostream& print(std::ostream& out) const override;
     void onNavigatingForUnsatCore(const Solver& solver, std::vector<unsigned>& visited, unsigned numberOfCalls, Literal lit) override;
 
-    ClauseLiterals literals;
-    union SignatureAct { uint64_t signature; Activity act; } signature_act;
-    struct { unsigned inQueue : 1; unsigned learned : 1; unsigned positionInSolver : 30; } clauseData;
-    unsigned lbd_ : 31;
-    unsigned canBeDeleted_ : 1;
+private:
+    static constexpr unsigned MIN_INLINE = 4;
+    struct Inline {};
+    // Where the literals live once they outgrew the inline room.
+    struct Heap { Literal* literals; unsigned capacity; };
+    // The fields the watch walk does not read.
+    struct Cold
+    {
+        union SignatureAct { uint64_t signature; Activity act; } signature_act;
+        struct { unsigned inQueue : 1; unsigned learned : 1; unsigned positionInSolver : 30; } clauseData;
+        unsigned lbd_ : 31;
+        unsigned canBeDeleted_ : 1;
+    };
+    static_assert(sizeof(Heap) <= MIN_INLINE * sizeof(Literal), "the heap record fits in the inline room");
+
+    static std::size_t headerBytes() { return sizeof(Clause) - sizeof(tail_); }
+    static std::size_t bytesFor(unsigned inlineCapacity) { return headerBytes() + inlineCapacity * sizeof(Literal) + sizeof(Cold); }
+
+    // The object lies at the start of bytesFor(inlineCapacity) bytes.
+    Clause(unsigned inlineCapacity, Inline) : size_(0), inlineCapacity_(inlineCapacity), onHeap_(0), inArena_(0)
+    {
+        Cold* c = ::new(coldAddress()) Cold;
+        c->signature_act.signature = 0;
+        c->clauseData.inQueue = 0;
+        c->clauseData.learned = 0;
+        c->clauseData.positionInSolver = 0;
+        c->lbd_ = 0;
+        c->canBeDeleted_ = 1;
+    }
+
+    Literal* inlineLiterals() { return reinterpret_cast<Literal*>(tail_); }
+    const Literal* inlineLiterals() const { return reinterpret_cast<const Literal*>(tail_); }
+    Heap& heap() { return *reinterpret_cast<Heap*>(tail_); }
+    const Heap& heap() const { return *reinterpret_cast<const Heap*>(tail_); }
+    void* coldAddress() { return tail_ + inlineCapacity_ * sizeof(Literal); }
+    Cold& cold() { return *reinterpret_cast<Cold*>(coldAddress()); }
+    const Cold& cold() const { return *reinterpret_cast<const Cold*>(tail_ + inlineCapacity_ * sizeof(Literal)); }
+
+    // Moves the literals to a heap array of the given capacity.
+    void spill(unsigned newCapacity)
+    {
+        Literal* fresh = new Literal[newCapacity];
+        std::copy(begin(), end(), fresh);
+        if(onHeap_) delete[] heap().literals;
+        onHeap_ = 1;
+        heap().literals = fresh;
+        heap().capacity = newCapacity;
+    }
+
+    unsigned size_;
+    unsigned inlineCapacity_ : 30;
+    unsigned onHeap_ : 1;
+    unsigned inArena_ : 1;
+    // The inline literals, then the cold fields; a clause from create()
+    // extends past the end of the object.
+    alignas(8) unsigned char tail_[MIN_INLINE * sizeof(Literal) + sizeof(Cold)];
 };
+
+static_assert(sizeof(Literal) * 4 % 8 == 0, "the cold fields stay aligned");
+
+// Storage of learned clauses: they are placed one after the other in large
+// blocks, so that the watch walk finds them packed.  A deleted clause leaves
+// a hole; Solver::compactLearnedClauses slides the live ones down over the
+// holes (in storage order) and frees the blocks left empty.
+class ClauseArena
+{
+public:
+    ClauseArena() {}
+    ~ClauseArena() { release(); }
+    ClauseArena(const ClauseArena&) = delete;
+    ClauseArena& operator=(const ClauseArena&) = delete;
+
+    // Eight-byte aligned storage; bytes is a multiple of eight.
+    void* allocate(std::size_t bytes)
+    {
+        if(blocks.empty() || blocks.back().used + bytes > blocks.back().capacity) addBlock(bytes);
+        Block& b = blocks.back();
+        void* p = b.begin + b.used;
+        b.used += bytes;
+        allocated += bytes;
+        return p;
+    }
+    // Whether p lies in the used part of a block (binary search over the
+    // blocks by address; the index is built by startCompaction).
+    bool contains(const void* p) const
+    {
+        const char* c = static_cast<const char*>(p);
+        auto it = std::upper_bound(byAddress.begin(), byAddress.end(), c,
+                                   [](const char* x, const std::pair<const char*, const char*>& r) { return std::less<const char*>()(x, r.first); });
+        if(it == byAddress.begin()) return false;
+        --it;
+        return !std::less<const char*>()(c, it->first) && std::less<const char*>()(c, it->second);
+    }
+    std::size_t bytesAllocated() const { return allocated; }
+    // The block holding p (which must be in the arena).
+    unsigned blockOf(const void* p) const
+    {
+        const char* c = static_cast<const char*>(p);
+        auto it = std::upper_bound(byAddress.begin(), byAddress.end(), c,
+                                   [](const char* x, const std::pair<const char*, const char*>& r) { return std::less<const char*>()(x, r.first); });
+        --it;
+        return blockIndex[it - byAddress.begin()];
+    }
+    // Builds the address index of the blocks (before blockOf and contains).
+    void indexBlocks()
+    {
+        std::vector<unsigned> order(blocks.size());
+        for(unsigned i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(), [this](unsigned a, unsigned b) { return std::less<const char*>()(blocks[a].begin, blocks[b].begin); });
+        byAddress.clear();
+        blockIndex.clear();
+        for(unsigned i : order) {
+            byAddress.push_back(std::make_pair(blocks[i].begin, blocks[i].begin + blocks[i].used));
+            blockIndex.push_back(i);
+        }
+    }
+
+    // Compaction: the live objects are handed to destinationFor in storage
+    // order (block, then address); each gets a place at or before its own.
+    // Until endCompaction, contains() still answers for the old places.
+    void startCompaction() { cursorBlock = 0; cursorUsed = 0; allocated = 0; compactedUsed.assign(blocks.size(), 0); }
+    void* destinationFor(std::size_t bytes)
+    {
+        while(cursorUsed + bytes > blocks[cursorBlock].capacity) {
+            compactedUsed[cursorBlock] = cursorUsed;
+            ++cursorBlock;
+            cursorUsed = 0;
+        }
+        void* p = blocks[cursorBlock].begin + cursorUsed;
+        cursorUsed += bytes;
+        allocated += bytes;
+        return p;
+    }
+    // The blocks after the last one used are kept aside for the next
+    // clauses (freeing them would leave holes in the heap that blocks of
+    // other sizes cannot use).
+    void endCompaction()
+    {
+        if(blocks.empty()) return;
+        compactedUsed[cursorBlock] = cursorUsed;
+        for(unsigned i = 0; i <= cursorBlock; ++i) blocks[i].used = compactedUsed[i];
+        for(unsigned i = cursorBlock + 1; i < blocks.size(); ++i) spare.push_back(blocks[i]);
+        blocks.resize(cursorBlock + 1);
+    }
+    void release()
+    {
+        for(Block& b : blocks) ::operator delete(b.begin);
+        for(Block& b : spare) ::operator delete(b.begin);
+        blocks.clear();
+        spare.clear();
+        allocated = 0;
+    }
+
+private:
+    struct Block { char* begin; std::size_t used; std::size_t capacity; };
+    void addBlock(std::size_t atLeast)
+    {
+        for(unsigned i = spare.size(); i-- > 0;)
+            if(spare[i].capacity >= atLeast) {
+                Block b = spare[i];
+                spare.erase(spare.begin() + i);
+                b.used = 0;
+                blocks.push_back(b);
+                return;
+            }
+        // At most 1 MB, below the size the kernel backs with huge pages (a
+        // huge page would be resident as a whole as soon as it is touched).
+        std::size_t capacity = blocks.empty() ? (std::size_t)1 << 16 : blocks.back().capacity * 2;
+        if(capacity > ((std::size_t)1 << 20)) capacity = (std::size_t)1 << 20;
+        if(capacity < atLeast) capacity = atLeast;
+        blocks.push_back(Block{static_cast<char*>(::operator new(capacity)), 0, capacity});
+    }
+
+    std::vector<Block> blocks;
+    std::vector<Block> spare;
+    std::vector<std::pair<const char*, const char*> > byAddress;
+    std::vector<unsigned> blockIndex;
+    std::size_t allocated = 0;
+    unsigned cursorBlock = 0;
+    std::size_t cursorUsed = 0;
+    std::vector<std::size_t> compactedUsed;
+};
+
+inline Clause* Clause::createIn(ClauseArena& arena, unsigned capacity)
+{
+    if(capacity & 1) ++capacity;
+    if(capacity < MIN_INLINE) capacity = MIN_INLINE;
+    Clause* c = ::new(arena.allocate(bytesFor(capacity))) Clause(capacity, Inline());
+    c->inArena_ = 1;
+    return c;
+}
 
 inline std::ostream& operator<<(std::ostream& out, const Clause& c) { return c.print(out); }
 

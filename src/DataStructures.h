@@ -10,22 +10,30 @@ class Clause;
 class Propagator;
 class PostPropagator;
 
-// Everything the engine keeps per literal.  Each list is visited when the
-// literal becomes FALSE.
+// What the four propagation stages read per literal, side by side in one
+// flat table indexed by literal, one cache line per literal: for each
+// binary clause (this literal v other) the other literal, the clauses
+// watching the literal (at position 0 or 1), the propagators with the watch
+// position they want back, and the post-propagators.  All are visited when
+// the literal becomes FALSE.
+struct alignas(64) LiteralWatches
+{
+    Vector<Literal> variableBinaryClauses;
+    WatchedList<Clause*> variableWatchedLists;
+    Vector<std::pair<Propagator*, int> > variablePropagators;
+    Vector<PostPropagator*> variablePostPropagators;
+};
+
+static_assert(sizeof(LiteralWatches) == 64, "the lists of a literal fill one cache line");
+
+// The rest the engine keeps per literal (a flat table too).
 struct DataStructures
 {
     DataStructures() : isOptimizationLiteral_(false) {}
 
-    // Clauses watching this literal (at position 0 or 1).
-    WatchedList<Clause*> variableWatchedLists;
     // Every stored input clause containing the literal; only until
     // preprocessing ends.
     Vector<Clause*> variableAllOccurrences;
-    Vector<PostPropagator*> variablePostPropagators;
-    // Propagators with the watch position they want back.
-    Vector<std::pair<Propagator*, int> > variablePropagators;
-    // For each binary clause (this literal v other), the other literal.
-    Vector<Literal> variableBinaryClauses;
     bool isOptimizationLiteral_;
 };
 

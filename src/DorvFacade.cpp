@@ -67,6 +67,7 @@ void DorvFacade::setRestartsPolicy(unsigned policy, unsigned threshold)
 
 void DorvFacade::readInput()
 {
+    dorv::stats::startPhase(dorv::stats::READ);
     char first = 0;
     std::cin >> first;
     if (std::cin.fail()) {
@@ -103,7 +104,10 @@ void DorvFacade::solve()
         solver.printProgram();
         return;
     }
-    if (!solver.preprocessing()) {
+    dorv::stats::startPhase(dorv::stats::PREPROCESS);
+    bool consistent = solver.preprocessing();
+    dorv::stats::startPhase(dorv::stats::SEARCH);
+    if (!consistent) {
         solver.getOutputBuilder()->onProgramIncoherent();
         return;
     }

@@ -135,7 +135,7 @@ Clause* ExternalPropagator::getReason(Solver& solver, bool backtrack)
     Vector<int64_t> output;
     interpreter->callListMethod("getReason", output);
     Clause* clause = new Clause(output.size() + 1);
-    clause->literals.push_back(Literal::null);
+    clause->pushLiteral(Literal::null);
     unsigned level = 0;
     for(unsigned i = 0; i < output.size(); ++i) {
         Var v = keptVariable(solver, output[i]);

@@ -8,6 +8,7 @@ Learning::Learning(Solver& s) : solver(s), decisionLevel(0), learnedClause(nullp
     numberOfCalls(0), maxDecisionLevel(0), maxPosition(0), collecting(false)
 {
     visited.push_back(0);
+    failed.push_back(0);
 }
 
 void Learning::clearDataStructures()
@@ -19,6 +20,7 @@ void Learning::clearDataStructures()
     lastDecisionLevel.clear();
     if(++numberOfCalls == 0) {
         for(unsigned i = 0; i < visited.size(); ++i) visited[i] = 0;
+        for(unsigned i = 0; i < failed.size(); ++i) failed[i] = 0;
         numberOfCalls = 1;
     }
 }
@@ -30,13 +32,14 @@ Clause* Learning::newLearnedClause()
     return c;
 }
 
-// The learned clause in storage of its exact size, allocated right after
-// the clause object, so that the watch walk finds both close together.
-static Clause* compact(Clause* c)
+// The learned clause in storage of its exact size, right after the clause
+// object; a clause of three or more literals (one that will be watched) is
+// placed in the engine's arena of learned clauses.
+Clause* Learning::compact(Clause* c)
 {
-    Clause* tight = Clause::create(c->size());
+    Clause* tight = c->size() > 2 ? Clause::createIn(solver.learnedArena, c->size()) : Clause::create(c->size());
     tight->setLearned();
-    for(unsigned i = 0; i < c->size(); ++i) tight->literals.push_back((*c)[i]);
+    for(unsigned i = 0; i < c->size(); ++i) tight->pushLiteral((*c)[i]);
     tight->setLbd(c->lbd());
     delete c;
     return tight;
@@ -105,7 +108,7 @@ bool Learning::minimizeByBinaryResolution(Clause* c)
     unsigned flag = nextLbdStamp();
     for(unsigned i = 1; i < c->size(); ++i) permDiff[(*c)[i].getVariable()] = flag;
 
-    const Vector<Literal>& partners = solver.getDataStructure((*c)[0]).variableBinaryClauses;
+    const Vector<Literal>& partners = solver.getBinaryPartners((*c)[0]);
     unsigned removed = 0;
     for(unsigned i = 0; i < partners.size(); ++i) {
         Literal p = partners[i];
@@ -232,17 +235,18 @@ bool Learning::canBeExplained(Reason* reason, Literal lit) const
 // be as deep as the trail, so the search keeps its own stack of pending
 // reasons instead of recursing: while a reason is asked for its antecedents
 // (collecting), unmarked antecedents that have a reason are queued as
-// children and examined afterwards.  Proven antecedents are marked; failures
-// are not remembered.
+// children and examined afterwards.  Proven antecedents are marked, failed
+// ones (and the literals that depended on them) get the failed stamp.
 bool Learning::allMarked(Reason* reason, Literal lit)
 {
-    if(!canBeExplained(reason, lit)) return false;
+    if(!canBeExplained(reason, lit) || failed[lit.getVariable()] == numberOfCalls) return false;
     bool wasCollecting = collecting;
     unsigned frameBase = frames.size();
     unsigned childBase = children.size();
     collecting = true;
     bool ok = reason->onNavigatingLiteralForAllMarked(solver, this, lit);
     if(ok) frames.push_back(Frame{lit, childBase, children.size(), childBase});
+    else failed[lit.getVariable()] = numberOfCalls;
     while(ok && frames.size() > frameBase) {
         Frame& f = frames.back();
         if(f.next == f.end) {
@@ -257,12 +261,17 @@ bool Learning::allMarked(Reason* reason, Literal lit)
         if(isVisited(cv)) continue;
         Reason* childReason = solver.getImplicant(cv);
         unsigned begin = children.size();
-        if(!canBeExplained(childReason, child) || !childReason->onNavigatingLiteralForAllMarked(solver, this, child)) {
+        if(failed[cv] == numberOfCalls || !canBeExplained(childReason, child)
+           || !childReason->onNavigatingLiteralForAllMarked(solver, this, child)) {
+            failed[cv] = numberOfCalls;
             ok = false;
             break;
         }
         frames.push_back(Frame{child, begin, children.size(), begin});
     }
+    // Every literal on the path to a failure fails with it.
+    if(!ok)
+        for(unsigned i = frameBase; i < frames.size(); ++i) failed[frames[i].lit.getVariable()] = numberOfCalls;
     frames.shrink(frameBase);
     children.shrink(childBase);
     collecting = wasCollecting;
@@ -275,7 +284,7 @@ bool Learning::onNavigatingLiteralForAllMarked(Literal lit)
     if(isVisited(v)) return true;
     Reason* reason = solver.getImplicant(v);
     if(collecting) {
-        if(!canBeExplained(reason, lit)) return false;
+        if(failed[v] == numberOfCalls || !canBeExplained(reason, lit)) return false;
         children.push_back(lit);
         return true;
     }

@@ -30,7 +30,7 @@ public:
     void onNavigatingLiteralForUnfoundedSetLearning(Literal lit);
 
     // A learning stamp for a new variable.
-    void onNewVariable() { visited.push_back(0); }
+    void onNewVariable() { visited.push_back(0); failed.push_back(0); }
 
     bool isVisited(Var v) const { return visited[v] == numberOfCalls; }
     void setVisited(Var v) { visited[v] = numberOfCalls; }
@@ -46,10 +46,16 @@ public:
     unsigned maxDecisionLevel;
     unsigned maxPosition;
     std::vector<unsigned> visited;
+    // Stamp per variable: the redundancy test of minimisation found that
+    // the variable does not follow from marked literals.  That cannot change
+    // during one analysis (marks are only added for literals that do
+    // follow), so the test is not repeated.
+    std::vector<unsigned> failed;
     Vector<Var> lastDecisionLevel;
 
 private:
     void clearDataStructures();
+    Clause* compact(Clause* c);
     Clause* newLearnedClause();
     Literal getNextLiteralToNavigate();
     void simplifyLearnedClause(Clause* lc);

@@ -99,8 +99,8 @@ void QueryInterface::overestimateReduction()
         // The model falsifies some candidate; the next clause over the
         // candidates that are left implies this one, so it stops watching.
         if(watched) {
-            solver.getDataStructure((*k)[0]).variableWatchedLists.findAndRemove(k);
-            solver.getDataStructure((*k)[1]).variableWatchedLists.findAndRemove(k);
+            solver.getWatchedList((*k)[0]).findAndRemove(k);
+            solver.getWatchedList((*k)[1]).findAndRemove(k);
         }
         k = computeClauseFromCandidates();
         solver.unrollToZero();

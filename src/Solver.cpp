@@ -1,5 +1,6 @@
 #include "Solver.h"
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include "Aggregate.h"
@@ -37,8 +38,8 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     conflictsRestarts(0), assignedVariablesAtLevelZero(4294967295u), literalsInClauses(0), literalsInLearnedClauses(0)
 {
     VariableNames::addVariable();
-    variableDataStructures.push_back(nullptr);
-    variableDataStructures.push_back(nullptr);
+    variableDataStructures.grow(2);
+    literalWatches.grow(2);
     fromLevelToPropagators.push_back(0);
     choiceHeuristic = defaultHeuristicBuilder != nullptr ? defaultHeuristicBuilder(*this) : new MinisatHeuristic(*this);
     // The facade may install another schedule; the engine always has one.
@@ -56,7 +57,6 @@ Solver::~Solver()
     delete outputBuilder;
     delete satelite;
     delete restart;
-    for(unsigned i = 0; i < variableDataStructures.size(); ++i) delete variableDataStructures[i];
     delete choiceHeuristic;
     for(unsigned i = 0; i < externalPropagators.size(); ++i) delete externalPropagators[i];
     for(unsigned i = 0; i < optimizationLiterals.size(); ++i)
@@ -91,8 +91,8 @@ void Solver::addVariableInternal()
     choiceHeuristic->onNewVariable(n);
     learning.onNewVariable();
     glucoseData.permDiff.push_back(0);
-    variableDataStructures.push_back(new DataStructures());
-    variableDataStructures.push_back(new DataStructures());
+    variableDataStructures.grow(2);
+    literalWatches.grow(2);
 }
 
 void Solver::addVariableRuntime()
@@ -166,8 +166,8 @@ bool Solver::cleanAndAddClause(Clause* c)
 
 void Solver::addBinaryClause(Literal a, Literal b)
 {
-    getDataStructure(a).variableBinaryClauses.push_back(b);
-    getDataStructure(b).variableBinaryClauses.push_back(a);
+    getBinaryPartners(a).push_back(b);
+    getBinaryPartners(b).push_back(a);
 }
 
 void Solver::removeFromOccurrences(Clause* c, Literal except)
@@ -207,7 +207,7 @@ void Solver::propagateAtLevelZero(Var v)
     Vector<Clause*>& shortened = getDataStructure(falseLit).variableAllOccurrences;
     for(unsigned i = 0; i < shortened.size(); ++i) {
         Clause* c = shortened[i];
-        unsigned pos = c->literals.findElement(falseLit);
+        unsigned pos = c->findElement(falseLit);
         if(pos < c->size()) c->removeLiteral(pos);
         c->recomputeSignature();
         if(c->size() == 1) {
@@ -261,27 +261,16 @@ void Solver::endPreprocessing()
 
 // ------------------------------------------------- assignment, propagation
 
-void Solver::assignLiteral(Literal lit, Reason* reason)
+void Solver::onLitAtLevelZero(Literal lit)
 {
-    // A literal that is already true needs nothing: it is not a conflict.
-    if(isTrue(lit)) return;
-    if(currentDecisionLevel == 0) {
-        choiceHeuristic->onLitAtLevelZero(lit);
-        for(unsigned i = 0; i < externalPropagators.size(); ++i) externalPropagators[i]->onLitAtLevelZero(lit);
-    }
-    choiceHeuristic->onLitTrue(lit);
-    if(!isUndefined(lit)) {
-        conflictLiteral = lit;
-        conflictClause = reason;
-        return;
-    }
-    variables.assign(lit, currentDecisionLevel, reason);
+    choiceHeuristic->onLitAtLevelZero(lit);
+    for(unsigned i = 0; i < externalPropagators.size(); ++i) externalPropagators[i]->onLitAtLevelZero(lit);
 }
 
 void Solver::shortPropagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
-    Vector<Literal>& partners = variableDataStructures[falseLit.getIndex()]->variableBinaryClauses;
+    Vector<Literal>& partners = literalWatches[falseLit.getIndex()].variableBinaryClauses;
     Reason* reason = variables.getReasonForBinaryClauses(v);
     for(unsigned i = 0; i < partners.size(); ++i) {
         Literal p = partners[i];
@@ -294,36 +283,37 @@ void Solver::shortPropagation(Var v)
 void Solver::unitPropagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
-    WatchedList<Clause*>& wl = variableDataStructures[falseLit.getIndex()]->variableWatchedLists;
+    WatchedList<Clause*>& wl = literalWatches[falseLit.getIndex()].variableWatchedLists;
+    // Nothing in the walk reallocates this list or the value table: the
+    // clauses that leave go to the lists of other literals.
+    Clause** watches = wl.begin();
+    const TruthValue* values = variables.assigns.begin();
+    const uint32_t falseKey = falseLit.key();
     unsigned n = wl.size();
     unsigned j = 0;
     unsigned i = 0;
     for(; i < n; ++i) {
-        // Watch lists are walked in order: fetch the next clauses early,
-        // with their first literals (stored right after the object).
-        if(i + 4 < n) {
-            const char* next = reinterpret_cast<const char*>(wl[i + 4]);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + sizeof(Clause) + 3 * sizeof(Literal));
-        }
-        Clause* c = wl[i];
-        Literal* lits = c->literals.vector;
-        if(lits[0] == falseLit) { lits[0] = lits[1]; lits[1] = falseLit; }
-        if(isTrue(lits[0])) { wl[j++] = c; continue; }
+        // Watch lists are walked in order: fetch the next clauses early
+        // (size and first literals, 16 bytes into the object).
+        if(i + 8 < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + 8]) + 16);
+        Clause* c = watches[i];
+        Literal* lits = c->begin();
+        if(lits[0].key() == falseKey) { lits[0] = lits[1]; lits[1] = falseLit; }
+        if(Variables::isTrueIn(values, lits[0])) { watches[j++] = c; continue; }
         unsigned size = c->size();
         unsigned k = 2;
         for(; k < size; ++k)
-            if(!isFalse(lits[k])) break;
+            if(!Variables::isFalseIn(values, lits[k])) break;
         if(k < size) {
             lits[1] = lits[k];
             lits[k] = falseLit;
-            variableDataStructures[lits[1].getIndex()]->variableWatchedLists.add(c);
+            literalWatches[lits[1].getIndex()].variableWatchedLists.add(c);
             continue;
         }
-        wl[j++] = c;
+        watches[j++] = c;
         assignLiteral(lits[0], c);
         if(conflictDetected()) {
-            for(++i; i < n; ++i) wl[j++] = wl[i];
+            for(++i; i < n; ++i) watches[j++] = watches[i];
             break;
         }
     }
@@ -341,7 +331,7 @@ void Solver::recordPropagatorForUnroll(Propagator* p)
 void Solver::propagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
-    Vector<std::pair<Propagator*, int> >& list = variableDataStructures[falseLit.getIndex()]->variablePropagators;
+    Vector<std::pair<Propagator*, int> >& list = literalWatches[falseLit.getIndex()].variablePropagators;
     for(unsigned i = 0; i < list.size(); ++i) {
         Propagator* p = list[i].first;
         if(p->onLiteralFalse(*this, falseLit, list[i].second)) recordPropagatorForUnroll(p);
@@ -362,7 +352,7 @@ void Solver::postPropagation(Var v)
 {
     if(isUndefined(v)) return;
     Literal falseLit = variables.getFalseLiteral(v);
-    Vector<PostPropagator*>& list = variableDataStructures[falseLit.getIndex()]->variablePostPropagators;
+    Vector<PostPropagator*>& list = literalWatches[falseLit.getIndex()].variablePostPropagators;
     for(unsigned i = 0; i < list.size(); ++i)
         if(list[i]->onLiteralFalse(falseLit)) pushPostPropagator(list[i]);
 }
@@ -372,6 +362,7 @@ bool Solver::propagateToFixpoint()
     bool withPropagators = hasPropagators();
     while(variables.hasNextVariableToPropagate()) {
         --nextValueOfPropagation;
+        DORV_STAT(++propagations;)
         Var v = variables.getNextVariableToPropagate();
         shortPropagation(v);
         if(conflictDetected()) return false;
@@ -393,10 +384,10 @@ bool Solver::hasPropagators() const
 
 void Solver::addPropagator(Literal lit, Propagator* p, int position)
 {
-    getDataStructure(lit).variablePropagators.push_back(std::make_pair(p, position));
+    getPropagators(lit).push_back(std::make_pair(p, position));
 }
 
-void Solver::addPostPropagator(Literal lit, PostPropagator* p) { getDataStructure(lit).variablePostPropagators.push_back(p); }
+void Solver::addPostPropagator(Literal lit, PostPropagator* p) { getPostPropagators(lit).push_back(p); }
 
 void Solver::addAggregate(Aggregate* aggregate) { aggregates.push_back(aggregate); }
 
@@ -429,6 +420,7 @@ unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
         while(variables.hasNextVariableToPropagate()) {
             propagated = true;
             --nextValueOfPropagation;
+            DORV_STAT(++propagations;)
             Var v = variables.getNextVariableToPropagate();
             shortPropagation(v);
             if(!conflictDetected()) unitPropagation(v);
@@ -463,6 +455,7 @@ unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
             while(variables.hasNextVariableToPropagate()) {
                 propagated = true;
                 --nextValueOfPropagation;
+                DORV_STAT(++propagations;)
                 Var v = variables.getNextVariableToPropagate();
                 shortPropagation(v);
                 if(!conflictDetected()) unitPropagation(v);
@@ -749,8 +742,8 @@ void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause)
         delete c;
         return;
     }
-    getDataStructure((*c)[0]).variableWatchedLists.add(c);
-    getDataStructure((*c)[1]).variableWatchedLists.add(c);
+    getWatchedList((*c)[0]).add(c);
+    getWatchedList((*c)[1]).add(c);
     passLearnedClauseToChecker(c);
     learnedClauses.push_back(c);
 }
@@ -818,8 +811,8 @@ void Solver::simplifyOnRestart()
 
 void Solver::detachClause(Clause* c)
 {
-    getDataStructure((*c)[0]).variableWatchedLists.findAndRemove(c);
-    getDataStructure((*c)[1]).variableWatchedLists.findAndRemove(c);
+    getWatchedList((*c)[0]).findAndRemove(c);
+    getWatchedList((*c)[1]).findAndRemove(c);
 }
 
 void Solver::removeSatisfied(Vector<Clause*>& list)
@@ -873,13 +866,78 @@ void Solver::deleteClausesIfNecessary()
         choiceHeuristic->onDeletion();
         glucoseDeletion();
         g.nbclausesBeforeReduce += g.incReduceDB;
+        compactLearnedClauses();
     }
     else {
         if((double)((int64_t)learnedClauses.size() - (int64_t)variables.numberOfAssignedLiterals()) < deletionCounters.maxLearned)
             return;
         choiceHeuristic->onDeletion();
         minisatDeletion();
+        compactLearnedClauses();
     }
+}
+
+void Solver::compactLearnedClauses()
+{
+    // The arena clauses in storage order (block, then address): addresses
+    // decide where a clause is placed, never an order of the search.
+    std::vector<std::pair<unsigned, Clause*> > live;
+    std::size_t liveBytes = 0;
+    learnedArena.indexBlocks();
+    for(unsigned i = 0; i < learnedClauses.size(); ++i) {
+        Clause* c = learnedClauses[i];
+        if(!c->isInArena()) continue;
+        live.push_back(std::make_pair(learnedArena.blockOf(c), c));
+        liveBytes += c->storageBytes();
+    }
+    // Worth it once a sixteenth of the arena is holes.
+    if(learnedArena.bytesAllocated() - liveBytes <= liveBytes / 16) return;
+    std::sort(live.begin(), live.end(), [](const std::pair<unsigned, Clause*>& a, const std::pair<unsigned, Clause*>& b) {
+        return a.first != b.first ? a.first < b.first : std::less<Clause*>()(a.second, b.second);
+    });
+
+    // Old and new place of every live clause, by old place.
+    std::vector<std::pair<Clause*, Clause*> > moves;
+    moves.reserve(live.size());
+    learnedArena.startCompaction();
+    for(unsigned i = 0; i < live.size(); ++i) {
+        Clause* c = live[i].second;
+        std::size_t bytes = c->storageBytes();
+        void* p = learnedArena.destinationFor(bytes);
+        if(p != static_cast<void*>(c)) std::memmove(p, static_cast<void*>(c), bytes);
+        moves.push_back(std::make_pair(c, static_cast<Clause*>(p)));
+    }
+    std::sort(moves.begin(), moves.end(), [](const std::pair<Clause*, Clause*>& a, const std::pair<Clause*, Clause*>& b) {
+        return std::less<Clause*>()(a.first, b.first);
+    });
+    auto moved = [&moves](const void* old, Clause*& to) {
+        auto it = std::lower_bound(moves.begin(), moves.end(), old, [](const std::pair<Clause*, Clause*>& m, const void* p) {
+            return std::less<const void*>()(m.first, p);
+        });
+        if(it == moves.end() || static_cast<const void*>(it->first) != old) return false;
+        to = it->second;
+        return true;
+    };
+
+    // Live arena clauses are referenced by learnedClauses, by the watch
+    // lists of their first two literals and, while they are reasons, by the
+    // implicants of assigned variables.  (Blocks are still as before here:
+    // contains() tells arena entries apart cheaply.)
+    Clause* to;
+    for(unsigned i = 0; i < learnedClauses.size(); ++i)
+        if(moved(learnedClauses[i], to)) learnedClauses[i] = to;
+    for(unsigned l = 2; l < literalWatches.size(); ++l) {
+        WatchedList<Clause*>& wl = literalWatches[l].variableWatchedLists;
+        for(unsigned i = 0; i < wl.size(); ++i)
+            if(learnedArena.contains(wl[i]) && moved(wl[i], to)) wl[i] = to;
+    }
+    for(unsigned i = 0; i < numberOfAssignedLiterals(); ++i) {
+        Var v = getAssignedVariable(i);
+        Reason* r = getImplicant(v);
+        if(r != nullptr && learnedArena.contains(r) && moved(r, to)) setImplicant(v, to);
+    }
+    if(conflictClause != nullptr && learnedArena.contains(conflictClause) && moved(conflictClause, to)) conflictClause = to;
+    learnedArena.endCompaction();
 }
 
 void Solver::glucoseDeletion()
@@ -968,8 +1026,8 @@ bool Solver::addClauseRuntime(Clause* c)
 
 void Solver::attachInputClause(Clause* c)
 {
-    getDataStructure((*c)[0]).variableWatchedLists.add(c);
-    getDataStructure((*c)[1]).variableWatchedLists.add(c);
+    getWatchedList((*c)[0]).add(c);
+    getWatchedList((*c)[1]).add(c);
     c->setPositionInSolver(clauses.size());
     clauses.push_back(c);
     literalsInClauses += c->size();

@@ -17,8 +17,10 @@
 #include "Restart.h"
 #include "Variables.h"
 #include "heuristic/HeuristicStrategy.h"
+#include "stl/PagedTable.h"
 #include "stl/Vector.h"
 #include "stl/bqueue.h"
+#include "util/Stats.h"
 
 class OutputBuilder;
 class Aggregate;
@@ -88,8 +90,16 @@ public:
     Var getAssignedVariable(unsigned i) const { return variables.getAssignedVariable(i); }
     bool allVariablesAssigned() const { return variables.allAssigned(); }
 
-    DataStructures& getDataStructure(Literal l) { return *variableDataStructures[l.getIndex()]; }
-    const DataStructures& getDataStructure(Literal l) const { return *variableDataStructures[l.getIndex()]; }
+    DataStructures& getDataStructure(Literal l) { return variableDataStructures[l.getIndex()]; }
+    const DataStructures& getDataStructure(Literal l) const { return variableDataStructures[l.getIndex()]; }
+    // The clauses watching l and the partners of l's binary clauses.
+    WatchedList<Clause*>& getWatchedList(Literal l) { return literalWatches[l.getIndex()].variableWatchedLists; }
+    const WatchedList<Clause*>& getWatchedList(Literal l) const { return literalWatches[l.getIndex()].variableWatchedLists; }
+    Vector<Literal>& getBinaryPartners(Literal l) { return literalWatches[l.getIndex()].variableBinaryClauses; }
+    const Vector<Literal>& getBinaryPartners(Literal l) const { return literalWatches[l.getIndex()].variableBinaryClauses; }
+    // The propagators and post-propagators told when l becomes false.
+    Vector<std::pair<Propagator*, int> >& getPropagators(Literal l) { return literalWatches[l.getIndex()].variablePropagators; }
+    Vector<PostPropagator*>& getPostPropagators(Literal l) { return literalWatches[l.getIndex()].variablePostPropagators; }
 
     // ---- clauses at input time -------------------------------------------
     // A new empty input clause with room for reserve literals.
@@ -136,7 +146,19 @@ public:
     // ---- assignment and propagation --------------------------------------
     // The assignment with events; an assigned variable records a conflict.
     void assignLiteral(Literal lit) { assignLiteral(lit, nullptr); }
-    void assignLiteral(Literal lit, Reason* reason);
+    void assignLiteral(Literal lit, Reason* reason)
+    {
+        // A literal that is already true needs nothing: it is not a conflict.
+        if(isTrue(lit)) return;
+        if(currentDecisionLevel == 0) onLitAtLevelZero(lit);
+        choiceHeuristic->onLitTrue(lit);
+        if(!isUndefined(lit)) {
+            conflictLiteral = lit;
+            conflictClause = reason;
+            return;
+        }
+        variables.assign(lit, currentDecisionLevel, reason);
+    }
     // Level-0 fact from outside the readers: assigns and propagates.
     bool addTrueLiteral(Literal lit) { return addClauseRuntime(lit); }
     bool conflictDetected() const { return conflictLiteral != Literal::null; }
@@ -212,6 +234,10 @@ public:
     void glucoseDeletion();
     void minisatDeletion();
     void updateActivity(Clause* c);
+    // Moves the learned clauses of the arena into a fresh one, packed in the
+    // order of learnedClauses, and repoints the watch lists and reasons
+    // (after a deletion round, once enough of the arena is holes).
+    void compactLearnedClauses();
     void decrementActivity() { deletionCounters.increment *= deletionCounters.decrement; }
     unsigned computeLBD(const Clause& c);
 
@@ -284,7 +310,9 @@ public:
 
     // ---- state (read and written by the readers, facade and algorithms) --
     Variables variables;
-    Vector<DataStructures*> variableDataStructures;
+    // Per-literal tables, indexed by Literal::getIndex().
+    PagedTable<LiteralWatches, 10> literalWatches;
+    PagedTable<DataStructures, 10> variableDataStructures;
     unsigned currentDecisionLevel;
     std::vector<unsigned> unrollVector;
     Literal conflictLiteral;
@@ -296,6 +324,9 @@ public:
     Satelite* satelite;
     DependencyGraph* dependencyGraph;
 
+    // Storage of the learned clauses of conflict analysis (declared before
+    // the lists: it outlives the clauses when the engine is destroyed).
+    ClauseArena learnedArena;
     Vector<Clause*> clauses;
     Vector<Clause*> learnedClauses;
     Vector<PostPropagator*> postPropagators;
@@ -340,6 +371,8 @@ public:
     bool restartOfSearch_ = false;
     bool glucoseHeuristic_;
     uint64_t conflicts;
+    // Variables propagated by the search (benchmark counter).
+    DORV_STAT(uint64_t propagations = 0;)
     uint64_t conflictsRestarts;
     unsigned assignedVariablesAtLevelZero;
     uint64_t literalsInClauses;
@@ -385,6 +418,8 @@ public:
     std::vector<Cost> precomputedCosts;
 
 private:
+    // The level-0 events of an assignment: the heuristic, then each plug-in.
+    void onLitAtLevelZero(Literal lit);
     bool isLocked(const Clause* c) const;
     unsigned modelFound(std::vector<Literal>& assumptions);
     bool checkLimits(time_t start);

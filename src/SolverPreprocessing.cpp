@@ -180,7 +180,7 @@ bool Solver::preprocessing()
         for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
             DataStructures& ds = getDataStructure(Literal(v, sign));
             if(!hasBeenEliminatedByDistribution(v)) ds.variableAllOccurrences.freeMemory();
-            Vector<Literal>& partners = ds.variableBinaryClauses;
+            Vector<Literal>& partners = getBinaryPartners(Literal(v, sign));
             if(!isUndefined(v)) {
                 partners.freeMemory();
                 continue;
@@ -205,15 +205,15 @@ bool Solver::preprocessing()
         if(c->size() == 2) {
             Literal a = (*c)[0];
             Literal b = (*c)[1];
-            getDataStructure(a).variableBinaryClauses.push_back(b);
-            getDataStructure(b).variableBinaryClauses.push_back(a);
+            getBinaryPartners(a).push_back(b);
+            getBinaryPartners(b).push_back(a);
             removeClauseAt(clauses, i);
             delete c;
             continue;
         }
         literalsInClauses += c->size();
-        getDataStructure((*c)[0]).variableWatchedLists.add(c);
-        getDataStructure((*c)[1]).variableWatchedLists.add(c);
+        getWatchedList((*c)[0]).add(c);
+        getWatchedList((*c)[1]).add(c);
         ++i;
     }
 
@@ -237,7 +237,7 @@ void Solver::printDimacs() const
     for(Var v = 1; v < numberOfVariables(); ++v)
         for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
             Literal lit(v, sign);
-            const Vector<Literal>& partners = getDataStructure(lit).variableBinaryClauses;
+            const Vector<Literal>& partners = getBinaryPartners(lit);
             for(unsigned i = 0; i < partners.size(); ++i)
                 if(lit.getIndex() < partners[i].getIndex()) ++binaries;
         }
@@ -254,7 +254,7 @@ void Solver::printDimacs() const
     for(Var v = 1; v < numberOfVariables(); ++v)
         for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
             Literal lit(v, sign);
-            const Vector<Literal>& partners = getDataStructure(lit).variableBinaryClauses;
+            const Vector<Literal>& partners = getBinaryPartners(lit);
             for(unsigned i = 0; i < partners.size(); ++i)
                 if(lit.getIndex() < partners[i].getIndex())
                     std::cout << lit.getId() << " " << partners[i].getId() << " 0" << std::endl;

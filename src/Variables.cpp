@@ -5,12 +5,10 @@ Variables::Variables() : assignedVariablesSize(0), iteratorOnAssignedVariables(-
 {
     assigns.push_back(UNDEFINED);
     variablesData.push_back(VariableData());
+    variablesLinks.push_back(VariableLinks());
 }
 
-Variables::~Variables()
-{
-    for(unsigned v = 1; v < numOfVariables; ++v) delete variablesData[v].reasonForBinaryClauses;
-}
+Variables::~Variables() {}
 
 Var Variables::addVariable()
 {
@@ -18,8 +16,11 @@ Var Variables::addVariable()
     assignedVariables.push_back(0);
     VariableData d;
     d.signOfEliminatedVariable = 3;
-    d.reasonForBinaryClauses = new ReasonForBinaryClauses(v);
     variablesData.push_back(d);
+    binaryReasons.emplace_back(v);
+    VariableLinks links;
+    links.reasonForBinaryClauses = &binaryReasons.back();
+    variablesLinks.push_back(links);
     assigns.push_back(UNDEFINED);
     return v;
 }

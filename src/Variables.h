@@ -1,6 +1,7 @@
 #ifndef DORV_VARIABLES_H
 #define DORV_VARIABLES_H
 
+#include <deque>
 #include <vector>
 #include "Literal.h"
 #include "Reason.h"
@@ -9,15 +10,14 @@
 class Component;
 class HCComponent;
 
+// What assignment and conflict analysis read per variable (16 bytes); the
+// rest is in VariableLinks.
 struct VariableData
 {
-    VariableData() : implicant(nullptr), component(nullptr), hcComponent(nullptr), reasonForBinaryClauses(nullptr),
-        decisionLevel(0), isAssumptionAND(0), isAssumptionOR(0), frozen(0), signOfEliminatedVariable(0) {}
+    VariableData() : implicant(nullptr), decisionLevel(0), isAssumptionAND(0), isAssumptionOR(0), frozen(0),
+        signOfEliminatedVariable(0) {}
 
     Reason* implicant;
-    Component* component;
-    HCComponent* hcComponent;
-    ReasonForBinaryClauses* reasonForBinaryClauses;
     unsigned decisionLevel : 27;
     unsigned isAssumptionAND : 1;
     unsigned isAssumptionOR : 1;
@@ -25,6 +25,16 @@ struct VariableData
     // 3 = not eliminated; 0 or 1 = eliminated by definition (the sign of the
     // defined literal); 2 = eliminated by distribution.
     unsigned signOfEliminatedVariable : 2;
+};
+
+// The per-variable data that propagation does not touch.
+struct VariableLinks
+{
+    VariableLinks() : component(nullptr), hcComponent(nullptr), reasonForBinaryClauses(nullptr) {}
+
+    Component* component;
+    HCComponent* hcComponent;
+    ReasonForBinaryClauses* reasonForBinaryClauses;
 };
 
 // The assignment and the trail.  Variable 0 is a dummy present in every table.
@@ -53,12 +63,24 @@ public:
     bool isTrue(Literal l) const { return ((assigns[l.getVariable()] + l.getSign()) & 3) == TRUE; }
     bool isFalse(Literal l) const { return (assigns[l.getVariable()] & 3) == FALSE + l.getSign(); }
     bool isUndefined(Literal l) const { return (assigns[l.getVariable()] & 3) == UNDEFINED; }
+    // The same tests on a value table read once by the caller.
+    // (On the literal word: variable in bits 0-28, sign in bit 29.)
+    static bool isTrueIn(const TruthValue* values, Literal l)
+    {
+        uint32_t w = l.key();
+        return ((values[w & 0x1FFFFFFFu] + (w >> 29)) & 3) == TRUE;
+    }
+    static bool isFalseIn(const TruthValue* values, Literal l)
+    {
+        uint32_t w = l.key();
+        return (values[w & 0x1FFFFFFFu] & 3) == FALSE + (w >> 29);
+    }
 
     unsigned getDecisionLevel(Var v) const { return variablesData[v].decisionLevel; }
     unsigned getDecisionLevel(Literal l) const { return variablesData[l.getVariable()].decisionLevel; }
     Reason* getImplicant(Var v) const { return variablesData[v].implicant; }
     void setImplicant(Var v, Reason* r) { variablesData[v].implicant = r; }
-    ReasonForBinaryClauses* getReasonForBinaryClauses(Var v) const { return variablesData[v].reasonForBinaryClauses; }
+    ReasonForBinaryClauses* getReasonForBinaryClauses(Var v) const { return variablesLinks[v].reasonForBinaryClauses; }
     bool isFrozen(Var v) const { return variablesData[v].frozen; }
     void setFrozen(Var v) { variablesData[v].frozen = 1; }
     void setAssumption(Var v, bool b) { variablesData[v].isAssumptionAND = b; }
@@ -68,11 +90,11 @@ public:
     unsigned getSignOfEliminatedVariable(Var v) const { return variablesData[v].signOfEliminatedVariable; }
     void setEliminated(Var v, unsigned sign) { variablesData[v].signOfEliminatedVariable = sign; }
     Reason* getDefinition(Var v) const { return variablesData[v].implicant; }
-    Component* getComponent(Var v) const { return variablesData[v].component; }
-    void setComponent(Var v, Component* c) { variablesData[v].component = c; }
-    HCComponent* getHCComponent(Var v) const { return variablesData[v].hcComponent; }
-    void setHCComponent(Var v, HCComponent* c) { variablesData[v].hcComponent = c; }
-    bool inTheSameComponent(Var a, Var b) const { return variablesData[a].component != nullptr && variablesData[a].component == variablesData[b].component; }
+    Component* getComponent(Var v) const { return variablesLinks[v].component; }
+    void setComponent(Var v, Component* c) { variablesLinks[v].component = c; }
+    HCComponent* getHCComponent(Var v) const { return variablesLinks[v].hcComponent; }
+    void setHCComponent(Var v, HCComponent* c) { variablesLinks[v].hcComponent = c; }
+    bool inTheSameComponent(Var a, Var b) const { return variablesLinks[a].component != nullptr && variablesLinks[a].component == variablesLinks[b].component; }
 
     // The assignment step: no check of the old value.
     void assign(Literal lit, unsigned level, Reason* reason)
@@ -110,6 +132,10 @@ public:
     std::vector<unsigned> assignedVariables;
     Vector<TruthValue> assigns;
     Vector<VariableData> variablesData;
+    Vector<VariableLinks> variablesLinks;
+    // The binary-clause reasons, one per variable; a deque keeps their
+    // addresses while variables are added.
+    std::deque<ReasonForBinaryClauses> binaryReasons;
     unsigned assignedVariablesSize;
     int iteratorOnAssignedVariables;
     unsigned nextVariableToPropagate;

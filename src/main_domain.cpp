@@ -8,6 +8,7 @@
 #include "util/ErrorMessage.h"
 #include "util/Options.h"
 #include "util/SignalHandler.h"
+#include "util/Stats.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
     facade->readInput();
     facade->solve();
     facade->getSolver().getOutputBuilder()->onFinish();
+    dorv::stats::print(facade->getSolver());
     dorvFacadePointer = nullptr;
     delete facade;
     return EXIT_CODE;

@@ -12,6 +12,11 @@ dorv/clasp over the instances clasp solves.
 
     bench/asp/run.py --bin-dir build [--limit 20] [--jobs 3] [--problems HanoiTower,...] [--translate]
 
+With a counters build of dorv (cmake -DDORV_STATS=ON) each line also shows
+dorv's propagations and decisions per second and clasp's decisions per second
+(from `clasp --stats`; clasp does not count propagations), and both peak
+memories.
+
 With --translate, cardinality and weight rules are first turned into normal
 rules by clasp (`clasp --trans-ext=all --pre=smodels`), and both solvers get
 the translated file; this serves while dorv cannot take weight rules.
@@ -22,6 +27,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,14 +55,58 @@ def translate(path):
     return out
 
 
+class Run:
+    def __init__(self, returncode, stdout, stderr, max_rss_kb):
+        self.returncode, self.stdout, self.stderr, self.max_rss_kb = returncode, stdout, stderr, max_rss_kb
+
+
 def timed(cmd, path, limit):
+    """(seconds, Run) or (None, None) past the limit; the Run has the peak memory."""
     start = time.monotonic()
-    try:
-        with open(path) as f:
-            r = subprocess.run(cmd, stdin=f, capture_output=True, text=True, timeout=limit)
-        return time.monotonic() - start, r
-    except subprocess.TimeoutExpired:
-        return None, None
+    with open(path) as f, tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
+        p = subprocess.Popen(cmd, stdin=f, stdout=out, stderr=err, text=True)
+        while True:
+            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
+            if pid != 0:
+                break
+            if time.monotonic() - start > limit:
+                p.kill()
+                os.wait4(p.pid, 0)
+                return None, None
+            time.sleep(0.005)
+        elapsed = time.monotonic() - start
+        p.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        err.seek(0)
+        return elapsed, Run(p.returncode, out.read(), err.read(), usage.ru_maxrss)
+
+
+def dorv_rates(r):
+    """(propagations/s, decisions/s) from dorv's "c stats" line, or None."""
+    if r is None:
+        return None
+    for line in r.stderr.splitlines():
+        if line.startswith("c stats "):
+            words = line.split()[2:]
+            s = {k: float(v) for k, v in zip(words[0::2], words[1::2])}
+            if s.get("search_s", 0) > 0:
+                return s["propagations"] / s["search_s"], s["decisions"] / s["search_s"]
+    return None
+
+
+def clasp_rate(r):
+    """clasp's decisions per second over its solving time."""
+    if r is None:
+        return None
+    choices = solving = None
+    for line in r.stdout.splitlines():
+        if line.startswith("Choices"):
+            choices = float(line.split(":")[1].split()[0])
+        if line.startswith("Time") and "Solving:" in line:
+            solving = float(line.split("Solving:")[1].split("s")[0])
+    if choices is None or not solving:
+        return None
+    return choices / solving
 
 
 def dorv_verdict(r):
@@ -105,7 +155,7 @@ def run_instance(args, problem, name, path):
     limit = args.limit
     dorv = os.path.join(args.bin_dir, "dorv-script")
     t_dorv, r_dorv = timed([dorv], path, limit)
-    t_clasp, r_clasp = timed(["clasp"], path, limit)
+    t_clasp, r_clasp = timed(["clasp", "--stats"], path, limit)
     v_dorv, model = dorv_verdict(r_dorv)
     v_clasp = clasp_verdict(r_clasp)
     note = ""
@@ -115,7 +165,7 @@ def run_instance(args, problem, name, path):
         note = "DISAGREE"
     elif v_dorv == "SAT" and not check_model(path, model):
         note = "WRONG MODEL"
-    return problem, name, t_dorv, v_dorv, t_clasp, v_clasp, note
+    return problem, name, t_dorv, v_dorv, t_clasp, v_clasp, note, r_dorv, r_clasp
 
 
 def main():
@@ -146,9 +196,10 @@ def main():
         rows = list(pool.map(lambda j: run_instance(args, *j), jobs))
 
     fmt = lambda t: "   -   " if t is None else f"{t:7.2f}"
-    print(f"{'problem':15} {'instance':28} {'dorv':>7} {'':5} {'clasp':>7} {'':5} {'ratio':>7}  note")
+    print(f"{'problem':15} {'instance':28} {'dorv':>7} {'':5} {'clasp':>7} {'':5} {'ratio':>7} "
+          f"{'MB':>6} {'clasp':>6} {'prop/s':>9} {'dec/s':>8} {'clasp':>8}  note")
     ratios, unsolved, bad = [], [], []
-    for problem, name, t_d, v_d, t_c, v_c, note in rows:
+    for problem, name, t_d, v_d, t_c, v_c, note, r_d, r_c in rows:
         ratio = ""
         if t_c is not None:
             # An instance dorv does not solve counts with the time limit.
@@ -159,7 +210,13 @@ def main():
                 unsolved.append(name)
         if note:
             bad.append(f"{name}: {note}")
-        print(f"{problem:15} {name:28} {fmt(t_d)} {v_d or 'TIME':5} {fmt(t_c)} {v_c or 'TIME':5} {ratio:>7}  {note}")
+        mb = lambda r: "   -  " if r is None else f"{r.max_rss_kb / 1024:6.0f}"
+        rates = dorv_rates(r_d)
+        c_rate = clasp_rate(r_c)
+        counts = (f"{rates[0]:9.0f} {rates[1]:8.0f}" if rates else f"{'-':>9} {'-':>8}") + \
+            (f" {c_rate:8.0f}" if c_rate else f" {'-':>8}")
+        print(f"{problem:15} {name:28} {fmt(t_d)} {v_d or 'TIME':5} {fmt(t_c)} {v_c or 'TIME':5} {ratio:>7} "
+              f"{mb(r_d)} {mb(r_c)} {counts}  {note}")
     solved_by_clasp = sum(1 for row in rows if row[4] is not None)
     solved_by_both = sum(1 for row in rows if row[4] is not None and row[2] is not None)
     print()

@@ -17,6 +17,23 @@ public:
         if(this != &other) { size_ = 0; initFrom(other); }
         return *this;
     }
+    Vector(Vector&& other) noexcept : vector(other.vector), size_(other.size_), capacity_(other.capacity_)
+    {
+        other.vector = nullptr;
+        other.size_ = other.capacity_ = 0;
+    }
+    Vector& operator=(Vector&& other) noexcept
+    {
+        if(this != &other) {
+            delete[] vector;
+            vector = other.vector;
+            size_ = other.size_;
+            capacity_ = other.capacity_;
+            other.vector = nullptr;
+            other.size_ = other.capacity_ = 0;
+        }
+        return *this;
+    }
     ~Vector() { delete[] vector; }
 
     void push_back(const T& x)

@@ -5,6 +5,7 @@
 
 #include "DorvFacade.h"
 #include "outputBuilders/OutputBuilder.h"
+#include "util/Stats.h"
 
 void my_handler(int)
 {
@@ -16,6 +17,7 @@ void my_handler(int)
         OutputBuilder* builder = dorvFacadePointer->getSolver().getOutputBuilder();
         if (builder != nullptr)
             builder->onKill();
+        dorv::stats::print(dorvFacadePointer->getSolver());
     }
     _exit(11);
 }

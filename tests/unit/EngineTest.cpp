@@ -316,8 +316,8 @@ TEST(Learning, FirstUipWithMinimisationAndBackjump)
     // Two literals: no clause object, the other literal's binary reason.
     EXPECT_EQ(0u, solver.numberOfLearnedClauses());
     EXPECT_EQ(solver.getReasonForBinaryClauses(1), solver.getImplicant(3));
-    EXPECT_TRUE(solver.getDataStructure(lit(-3)).variableBinaryClauses.existElement(lit(-1)));
-    EXPECT_TRUE(solver.getDataStructure(lit(-1)).variableBinaryClauses.existElement(lit(-3)));
+    EXPECT_TRUE(solver.getBinaryPartners(lit(-3)).existElement(lit(-1)));
+    EXPECT_TRUE(solver.getBinaryPartners(lit(-1)).existElement(lit(-3)));
 }
 
 TEST(Learning, LearnedClauseWatchesLbdAndActivity)
@@ -341,8 +341,8 @@ TEST(Learning, LearnedClauseWatchesLbdAndActivity)
     EXPECT_GT(c->activity(), 0.0);
     EXPECT_LT(c->activity(), 2.0);
     EXPECT_EQ(c, solver.getImplicant(3));
-    EXPECT_TRUE(solver.getDataStructure(lit(-3)).variableWatchedLists.existElement(c));
-    EXPECT_TRUE(solver.getDataStructure(lit(-4)).variableWatchedLists.existElement(c));
+    EXPECT_TRUE(solver.getWatchedList(lit(-3)).existElement(c));
+    EXPECT_TRUE(solver.getWatchedList(lit(-4)).existElement(c));
 }
 
 TEST(Learning, DeepImplicationChainsMinimiseWithoutRecursion)

@@ -196,7 +196,7 @@ TEST(Aggregate, AttachRegistersTheSidesThatCanFire)
         Aggregate* a = e.aggregate(neg(1), {{pos(2), 1}, {neg(3), 1}}, 1);
         auto positions = [&](Literal lit) {
             std::vector<int> ps;
-            const auto& list = e.solver.getDataStructure(lit).variablePropagators;
+            const auto& list = e.solver.getPropagators(lit);
             for(unsigned i = 0; i < list.size(); ++i)
                 if(list[i].first == a) ps.push_back(list[i].second);
             return ps;

@@ -167,7 +167,7 @@ std::set<std::pair<int, int> > partnerPairs(const Solver& solver)
     for(Var v = 1; v < solver.numberOfVariables(); ++v)
         for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
             Literal l(v, sign);
-            const Vector<Literal>& partners = solver.getDataStructure(l).variableBinaryClauses;
+            const Vector<Literal>& partners = solver.getBinaryPartners(l);
             for(unsigned i = 0; i < partners.size(); ++i)
                 pairs.insert(std::make_pair(std::min(l.getId(), partners[i].getId()), std::max(l.getId(), partners[i].getId())));
         }
@@ -301,7 +301,7 @@ TEST(Satelite, TruePartnerLeavesThePartnerList)
     ASSERT_TRUE(load(solver, 3, {{1, 2}, {1, 3}, {2}}));
     ASSERT_TRUE(solver.preprocessing());
     EXPECT_EQ(partnerPairs(solver), (std::set<std::pair<int, int> >{{1, 3}}));
-    EXPECT_EQ(solver.getDataStructure(lit(2)).variableBinaryClauses.size(), 0u);
+    EXPECT_EQ(solver.getBinaryPartners(lit(2)).size(), 0u);
 }
 
 TEST(Satelite, LargeProgramsAreNotSimplified)
