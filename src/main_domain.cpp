@@ -5,6 +5,7 @@
 #include "heuristic/domain/HeuristicBinding.h"
 #include "heuristic/domain/MinisatHeuristic.h"
 #include "outputBuilders/OutputBuilder.h"
+#include "util/ErrorMessage.h"
 #include "util/Options.h"
 #include "util/SignalHandler.h"
 
@@ -34,5 +35,6 @@ int main(int argc, char** argv)
     facade->getSolver().getOutputBuilder()->onFinish();
     dorvFacadePointer = nullptr;
     delete facade;
+    ErrorMessage::checkStandardOutput();
     return EXIT_CODE;
 }

@@ -3,6 +3,7 @@
 #include "heuristic/interpreters/MyPythonInterpreter.h"
 #include "heuristic/script/ExternalHeuristic.h"
 #include "outputBuilders/OutputBuilder.h"
+#include "util/ErrorMessage.h"
 #include "util/Options.h"
 #include "util/SignalHandler.h"
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv)
     facade->getSolver().getOutputBuilder()->onFinish();
     dorvFacadePointer = nullptr;
     delete facade;
+    ErrorMessage::checkStandardOutput();
     return EXIT_CODE;
 }

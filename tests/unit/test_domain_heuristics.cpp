@@ -200,12 +200,12 @@ TEST(HeuristicSelection, RejectedListNamesEveryUnknownPiece)
     struct Case { std::string list; std::string output; };
     const Case cases[] = {
         {"pup;foo;bar",
-         "Can not find heuristic foo\nCan not find heuristic bar\nCan not use combined heuristic - using Minisat"},
-        {"pup;", "Can not find heuristic \nCan not use combined heuristic - using Minisat"},
-        {"", "Can not find heuristic \nCan not use combined heuristic - using Minisat"},
-        {"pup;;ccp", "Can not find heuristic \nCan not use combined heuristic - using Minisat"},
-        {"Foo", "Can not find heuristic Foo\nCan not use combined heuristic - using Minisat"},
-        {"pup ", "Can not find heuristic pup \nCan not use combined heuristic - using Minisat"},
+         "Can not find heuristic foo\nCan not find heuristic bar\nCan not use combined heuristic - using Minisat\n"},
+        {"pup;", "Can not find heuristic \nCan not use combined heuristic - using Minisat\n"},
+        {"", "Can not find heuristic \nCan not use combined heuristic - using Minisat\n"},
+        {"pup;;ccp", "Can not find heuristic \nCan not use combined heuristic - using Minisat\n"},
+        {"Foo", "Can not find heuristic Foo\nCan not use combined heuristic - using Minisat\n"},
+        {"pup ", "Can not find heuristic pup \nCan not use combined heuristic - using Minisat\n"},
     };
     for(const Case& c : cases) {
         Solver solver;
