@@ -7,6 +7,7 @@
 // on with the next input.  Standard output goes to a sink.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <streambuf>
@@ -52,10 +53,36 @@ bool forThisReader(const uint8_t* data, size_t size)
 #endif
 }
 
+// With DORV_FUZZ_MAX_NUMBER=N in the environment, inputs holding a number
+// above N are skipped: a way to look past a known fault of large numbers.
+uint64_t maxNumber = UINT64_MAX;
+
+bool holdsLargeNumber(const uint8_t* data, size_t size)
+{
+    if (maxNumber == UINT64_MAX)
+        return false;
+    uint64_t value = 0;
+    bool inNumber = false;
+    for (size_t i = 0; i <= size; ++i) {
+        bool digit = i < size && data[i] >= '0' && data[i] <= '9';
+        if (digit) {
+            value = inNumber ? value * 10 + (data[i] - '0') : data[i] - '0';
+            inNumber = true;
+            if (value > maxNumber)
+                return true;
+        }
+        else
+            inNumber = false;
+    }
+    return false;
+}
+
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    if (const char* limit = std::getenv("DORV_FUZZ_MAX_NUMBER"))
+        maxNumber = std::strtoull(limit, nullptr, 10);
     ErrorMessage::fatalHook = throwFatal;
     static NullBuffer sink;
     std::cout.rdbuf(&sink);
@@ -67,7 +94,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!forThisReader(data, size))
+    if (!forThisReader(data, size) || holdsLargeNumber(data, size))
         return -1;
     VariableNames::variables.clear();
     Solver::learnedFromAllSolvers.clear();

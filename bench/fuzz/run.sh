@@ -7,12 +7,17 @@
 #   KEEP_GOING=1  start the fuzzer again after a crash, timeout or
 #                 out-of-memory and collect every finding, instead of
 #                 stopping at the first one
+#   FUZZ_OUT=DIR  work folder in place of bench/out/fuzz
+#   DORV_FUZZ_MAX_NUMBER=N  skip inputs holding a number above N (to look
+#                 past a known fault of large numbers)
 # Each target works in bench/out/fuzz/<target>/: its growing corpus in
 # corpus/ (seeded from bench/fuzz/corpus/<target>), findings (crash-*,
 # timeout-*, oom-*) next to it, the log in fuzz.log.  A finding is replayed
 # with build-fuzz/fuzz_<target> FILE.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+root=$(pwd)
+out=${FUZZ_OUT:-$root/bench/out/fuzz}
 seconds=${1:-300}
 shift || true
 targets=("$@")
@@ -26,12 +31,12 @@ cmake --build build-fuzz -j6 >/dev/null
 # own artifact and its log in fuzz.log).
 run_target() {
     local t=$1 end=$(( $(date +%s) + seconds )) left status=0
-    local fuzzer=../../../../build-fuzz/fuzz_$t
+    local fuzzer=$root/build-fuzz/fuzz_$t
     : >fuzz.log
     while :; do
         left=$(( end - $(date +%s) ))
         [ "$left" -gt 0 ] || break
-        if "$fuzzer" corpus ../../../../bench/fuzz/corpus/"$t" -dict=../../../../bench/fuzz/"$t".dict \
+        if "$fuzzer" corpus "$root/bench/fuzz/corpus/$t" -dict="$root/bench/fuzz/$t.dict" \
             -max_len=8192 -timeout=10 -rss_limit_mb=1024 -detect_leaks=0 -max_total_time="$left" \
             -print_final_stats=1 >>fuzz.log 2>&1; then
             break
@@ -44,7 +49,7 @@ run_target() {
 
 pids=()
 for t in "${targets[@]}"; do
-    work=bench/out/fuzz/$t
+    work=$out/$t
     mkdir -p "$work/corpus"
     (cd "$work" && run_target "$t") &
     pids+=($!)
@@ -56,7 +61,7 @@ for i in "${!pids[@]}"; do
         echo "fuzz_${targets[$i]}: no finding in ${seconds}s"
     else
         status=1
-        echo "fuzz_${targets[$i]}: finding(s), see bench/out/fuzz/${targets[$i]}/"
+        echo "fuzz_${targets[$i]}: finding(s), see $out/${targets[$i]}/"
     fi
 done
 exit $status

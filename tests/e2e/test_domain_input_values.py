@@ -40,8 +40,8 @@ def rename(old, new):
 # (options, program, change of the ground text or None, the line on stderr).
 # Without --heuristic-fallback the colouring and bin-packing heuristics
 # decide nothing once they are not used; those runs are checked for the
-# message and the exit code only (the engine's answer to a heuristic that
-# gives no decision is another matter).
+# message first on stderr and the exit code only (the engine's answer to a
+# heuristic that gives no decision is another matter).
 CASES = [
     # Counts that are negative, not numbers, absurd, or given twice.
     (["--heuristic-ccp=A1A2"], CCP.replace("nrofcolors(1)", "nrofcolors(-1)"), None,
@@ -106,10 +106,13 @@ def main():
             text = change(text)
         name = "%s on %r" % (args, program[:50])
         rc, out, err = dorvtest.run([domain, "-n", "0"] + args, text, timeout=60)
-        check(rc == 0, "%s: exit code %d, stderr %r" % (name, rc, err))
-        check(err == message + "\n", "%s: stderr %r" % (name, err))
         alone = "--heuristic-fallback" not in args and ("--heuristic-colouring" in args or
                                                        "--heuristic-binpacking" in args)
+        # Alone, a heuristic that is not used gives no decision: what the
+        # engine then says follows the heuristic's line.
+        lines = err.splitlines(True)
+        check(rc == 0, "%s: exit code %d, stderr %r" % (name, rc, err))
+        check((lines[:1] if alone else lines) == [message + "\n"], "%s: stderr %r" % (name, err))
         if not alone:
             models, incoherent = dorvtest.parse_dorv_answer_sets(out)
             diff = dorvtest.compare_answer_sets(models, incoherent, dorvtest.clasp_answer_sets(text))
