@@ -26,6 +26,10 @@ targets=("$@")
 cmake -S . -B build-fuzz -DDORV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-fuzz -j6 >/dev/null
 
+# A malformed input leaves behind what the reader had built when its error
+# ended the run (the programs end there); such leaks are not findings.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
 # One target for the given seconds; with KEEP_GOING libFuzzer is started
 # again after each finding until the time is used up (each finding keeps its
 # own artifact and its log in fuzz.log).
