@@ -6,12 +6,6 @@
 #include "heuristic/interpreters/Interpreter.h"
 #include "util/ErrorMessage.h"
 
-namespace {
-
-unsigned absolute(int x) { return x < 0 ? 0u - static_cast<unsigned>(x) : static_cast<unsigned>(x); }
-
-}
-
 ExternalPropagator::ExternalPropagator(const std::string& scriptName, unsigned interpreterCode)
     : interpreter(nullptr), fn(scriptName), check_addedVarName(false), check_onAtomElimination(false),
       check_onLitAtLevelZero(false)
@@ -34,21 +28,32 @@ ExternalPropagator::~ExternalPropagator()
     delete interpreter;
 }
 
-Var ExternalPropagator::checkedVariable(const Solver& solver, int x) const
+Var ExternalPropagator::checkedVariable(const Solver& solver, int64_t x) const
 {
-    unsigned v = absolute(x);
+    uint64_t v = scriptVariable(x);
     if(v == 0 || v >= solver.numberOfVariables())
         ErrorMessage::errorGeneric("Variable " + std::to_string(v) + " does not exist.");
+    return static_cast<Var>(v);
+}
+
+Var ExternalPropagator::keptVariable(const Solver& solver, int64_t x) const
+{
+    Var v = checkedVariable(solver, x);
+    // Its value is rebuilt from its definition in every model, whatever the
+    // script said of it.
+    if(solver.hasBeenEliminated(v))
+        ErrorMessage::errorGeneric("Variable " + std::to_string(v)
+                                   + " has been eliminated: list it in getAtomsToFreeze.");
     return v;
 }
 
 void ExternalPropagator::attachWatches(Solver& solver)
 {
-    Vector<int> output;
+    Vector<int64_t> output;
     interpreter->callListMethod("getLiterals", static_cast<int>(solver.numberOfVariables() - 1), output);
     for(unsigned i = 0; i < output.size(); ++i) {
         solver.setFrozen(checkedVariable(solver, output[i]));
-        solver.addPropagator(Literal::createLiteralFromInt(output[i]).getOppositeLiteral(), this, static_cast<int>(i));
+        solver.addPropagator(scriptLiteral(output[i]).getOppositeLiteral(), this, static_cast<int>(i));
     }
     output.clear();
     interpreter->callListMethod("getAtomsToFreeze", output);
@@ -72,7 +77,7 @@ void ExternalPropagator::onLitAtLevelZero(Literal lit)
 
 bool ExternalPropagator::onLiteralFalse(Solver& solver, Literal falseLiteral, int position)
 {
-    Vector<int> output;
+    Vector<int64_t> output;
     interpreter->callListMethod("onLiteralTrue", falseLiteral.getOppositeLiteral().getId(), position, output);
     trail.push_back(falseLiteral);
     if(output.empty()) return false;
@@ -80,14 +85,14 @@ bool ExternalPropagator::onLiteralFalse(Solver& solver, Literal falseLiteral, in
 
     bool somethingNew = false;
     for(unsigned i = 0; i < output.size(); ++i) {
-        checkedVariable(solver, output[i]);
-        if(!solver.isTrue(Literal::createLiteralFromInt(output[i]))) somethingNew = true;
+        keptVariable(solver, output[i]);
+        if(!solver.isTrue(scriptLiteral(output[i]))) somethingNew = true;
     }
     // Going back for literals that are all true already would only repeat
     // the work above them.
     Clause* reason = getReason(solver, somethingNew);
     for(unsigned i = 0; i < output.size(); ++i) {
-        Literal lit = Literal::createLiteralFromInt(output[i]);
+        Literal lit = scriptLiteral(output[i]);
         if(solver.isTrue(lit)) continue;
         // A false literal records the conflict (a later one replaces it)
         // and stays off the trail: its variable keeps its value below.
@@ -127,14 +132,14 @@ void ExternalPropagator::explainConflictAtCurrentLevel(Solver& solver, const Cla
 
 Clause* ExternalPropagator::getReason(Solver& solver, bool backtrack)
 {
-    Vector<int> output;
+    Vector<int64_t> output;
     interpreter->callListMethod("getReason", output);
     Clause* clause = new Clause(output.size() + 1);
     clause->literals.push_back(Literal::null);
     unsigned level = 0;
     for(unsigned i = 0; i < output.size(); ++i) {
-        Var v = checkedVariable(solver, output[i]);
-        clause->addLiteral(Literal::createLiteralFromInt(output[i]));
+        Var v = keptVariable(solver, output[i]);
+        clause->addLiteral(scriptLiteral(output[i]));
         if(solver.getDecisionLevel(v) > level) level = solver.getDecisionLevel(v);
     }
     if(backtrack && level < solver.getCurrentDecisionLevel()) {

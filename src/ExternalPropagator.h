@@ -1,6 +1,7 @@
 #ifndef DORV_EXTERNALPROPAGATOR_H
 #define DORV_EXTERNALPROPAGATOR_H
 
+#include <cstdint>
 #include <string>
 #include "Literal.h"
 #include "Propagator.h"
@@ -54,7 +55,10 @@ private:
     // Takes the undone literals off the top of the trail and tells the script.
     void popUndefinedLiterals(const Solver& solver);
     // The variable of a script integer; 0 and unknown variables are fatal.
-    Var checkedVariable(const Solver& solver, int x) const;
+    Var checkedVariable(const Solver& solver, int64_t x) const;
+    // The same for a variable that the script infers or gives as a reason:
+    // an eliminated one is fatal too (the script did not freeze it).
+    Var keptVariable(const Solver& solver, int64_t x) const;
 
     Vector<Literal> trail;
     Interpreter* interpreter;

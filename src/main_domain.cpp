@@ -20,6 +20,7 @@ HeuristicStrategy* activityHeuristic(Solver& solver)
 
 int main(int argc, char** argv)
 {
+    ErrorMessage::reportOutOfMemory();
     dorv::Options::parse(argc, argv, dorv::domainProgram());
     // Every engine (also the checkers of the stable-model checks) decides
     // with the activity heuristic of this program.

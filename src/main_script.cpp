@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    ErrorMessage::reportOutOfMemory();
     dorv::Options::parse(argc, argv, dorv::scriptProgram());
     installPythonInterpreter(createPythonInterpreter);
     DorvFacade* facade = new DorvFacade();

@@ -45,6 +45,10 @@ void Dimacs::readAllClauses(Istream& in)
 {
     unsigned read = 0;
     if (maxsat) {
+        // The header's variables are created at once, below the relaxation
+        // variables: the count must be one that the input can use.
+        if (!in.justifies(numberOfVariables))
+            in.unjustified("The header's variable count", numberOfVariables);
         while (solver.numberOfVariables() - 1 < numberOfVariables)
             addNewVariable();
         solver.setLevels(1);
@@ -77,7 +81,7 @@ int Dimacs::readNextLiteral(Istream& in)
     return l;
 }
 
-void Dimacs::checkVariable(int64_t l)
+void Dimacs::checkVariable(Istream& in, int64_t l)
 {
     uint64_t v = l < 0 ? static_cast<uint64_t>(-l) : static_cast<uint64_t>(l);
     if (v > MAX_VARIABLE)
@@ -89,6 +93,8 @@ void Dimacs::checkVariable(int64_t l)
             ErrorMessage::errorDuringParsing("Wrong number of variables.");
         return;
     }
+    if (v >= solver.numberOfVariables() && !in.justifies(v))
+        in.unjustified("Variable", v);
     while (solver.numberOfVariables() <= v)
         addNewVariable();
 }
@@ -102,7 +108,7 @@ bool Dimacs::readLiterals(Istream& in, int first)
     literals.clear();
     bool satisfied = false;
     for (int l = first; l != 0; l = readNextLiteral(in)) {
-        checkVariable(l);
+        checkVariable(in, l);
         Literal lit = Literal::createLiteralFromInt(l);
         unsigned& seen = seenInClause[lit.getIndex()];
         if (seenInClause[lit.getOppositeLiteral().getIndex()] == clauseStamp || solver.isTrue(lit))

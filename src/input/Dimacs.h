@@ -43,8 +43,9 @@ private:
     Clause* clauseOfLiterals(unsigned extra) const;
     int readNextLiteral(Istream& in);
     void addNewVariable();
-    // The variable of literal l, created if the format allows it.
-    void checkVariable(int64_t l);
+    // The variable of literal l, created if the format and the input's size
+    // allow it.
+    void checkVariable(Istream& in, int64_t l);
 
     Solver& solver;
     unsigned numberOfClauses;

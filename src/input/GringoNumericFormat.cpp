@@ -67,10 +67,13 @@ uint64_t GringoNumericFormat::readWeight(Istream& input)
     return readUnsigned(input, "a weight");
 }
 
-Var GringoNumericFormat::checkAtom(uint64_t id)
+Var GringoNumericFormat::checkAtom(Istream& input, uint64_t id)
 {
     if(id > MAX_ATOM)
         ErrorMessage::errorDuringParsing("Atom number too large.");
+    // Reading an atom creates every atom up to it.
+    if(id >= atomData.size() && !input.justifies(id))
+        input.unjustified("Atom", id);
     return static_cast<Var>(id);
 }
 
@@ -79,7 +82,7 @@ Var GringoNumericFormat::readAtom(Istream& input)
     uint64_t id = readUnsigned(input, "an atom");
     if(id == 0)
         ErrorMessage::errorDuringParsing("Atom 0 in a rule: atoms are numbered from 1.");
-    return checkAtom(id);
+    return checkAtom(input, id);
 }
 
 void GringoNumericFormat::readBodySize(Istream& input, unsigned& bodySize, unsigned& negativeSize, const char* message)
@@ -219,31 +222,36 @@ void GringoNumericFormat::addExternalPropagators()
 void GringoNumericFormat::readAtomsTable(Istream& input)
 {
     char name[MAX_NAME_LENGTH + 1];
-    Var id = checkAtom(readUnsigned(input, "an atom of the symbol table"));
+    Var id = checkAtom(input, readUnsigned(input, "an atom of the symbol table"));
     while(id != 0) {
         createStructures(id);
-        input.getline(name, MAX_NAME_LENGTH);
+        // The name is the rest of the entry's own line.
+        bool lineEnded = input.terminator() == '\n' || input.eof();
+        if(!lineEnded)
+            input.getline(name, MAX_NAME_LENGTH);
+        if(lineEnded || name[0] == 0)
+            ErrorMessage::errorDuringParsing("Missing name of atom " + std::to_string(id) + " in the symbol table.");
         VariableNames::setName(id, name);
         solver.addedVarName(id, VariableNames::getName(id));
         if(dorv::Options::queryAlgorithm != 0)
             solver.setFrozen(id);
-        id = checkAtom(readUnsigned(input, "an atom of the symbol table"));
+        id = checkAtom(input, readUnsigned(input, "an atom of the symbol table"));
     }
 }
 
 void GringoNumericFormat::readAtomsList(Istream& input, bool sign)
 {
-    char marker;
-    for(int i = 0; i < 2; ++i) {
-        input.read(marker);
-        if(input.eof())
-            ErrorMessage::errorDuringParsing("Unexpected end of input: expected the list of true or false atoms.");
-    }
-    Var id = checkAtom(readUnsigned(input, "an atom"));
+    std::string marker;
+    if(!input.read(marker))
+        ErrorMessage::errorDuringParsing("Unexpected end of input: expected the list of true or false atoms.");
+    const char* expected = sign ? "B-" : "B+";
+    if(marker != expected)
+        ErrorMessage::errorDuringParsing(std::string("Unexpected symbol: expected the marker ") + expected + ".");
+    Var id = checkAtom(input, readUnsigned(input, "an atom"));
     while(id != 0) {
         createStructures(id);
         solver.addClause(Literal(id, sign ? NEGATIVE : POSITIVE));
-        id = checkAtom(readUnsigned(input, "an atom"));
+        id = checkAtom(input, readUnsigned(input, "an atom"));
     }
 }
 
@@ -253,26 +261,30 @@ void GringoNumericFormat::readFalseAtoms(Istream& input) { readAtomsList(input, 
 
 void GringoNumericFormat::readErrorNumber(Istream& input)
 {
-    char c;
-    input.read(c);
-    if(input.eof())
-        ErrorMessage::errorDuringParsing("Unexpected end of input: expected the number of models.");
+    input.skipBlanks();
     unsigned number;
-    if(c == 'E') {
-        Var id = checkAtom(readUnsigned(input, "an atom"));
+    if(input.peek() == 'E') {
+        std::string marker;
+        input.read(marker);
+        if(marker != "E")
+            ErrorMessage::errorDuringParsing("Unexpected symbol: expected E or the number of models.");
+        Var id = checkAtom(input, readUnsigned(input, "an atom"));
         while(id != 0) {
             createStructures(id);
             NormalRule* rule = new NormalRule(id);
             rule->addDoubleNegLiteral(id);
             add(rule, 0);
-            id = checkAtom(readUnsigned(input, "an atom"));
+            id = checkAtom(input, readUnsigned(input, "an atom"));
         }
         number = readNumber(input, "the number of models");
     }
     else
-        number = static_cast<unsigned>(c - '0');
+        number = readNumber(input, "the number of models");
     if(number != 1)
         ErrorMessage::errorDuringParsing("read error message number " + std::to_string(number));
+    input.skipBlanks();
+    if(!input.eof())
+        ErrorMessage::errorDuringParsing("Unexpected symbol: expected the end of input after the number of models.");
 }
 
 // ---------------------------------------------------------------------------

@@ -79,7 +79,7 @@ private:
     // ---- reading ----------------------------------------------------------
     uint64_t readUnsigned(Istream& input, const char* what);
     unsigned readNumber(Istream& input, const char* what);
-    Var checkAtom(uint64_t id);
+    Var checkAtom(Istream& input, uint64_t id);
     uint64_t readWeight(Istream& input);
     Var readAtom(Istream& input);
     void readBodySize(Istream& input, unsigned& bodySize, unsigned& negativeSize, const char* message);

@@ -25,6 +25,11 @@ public:
     // throw from it to go on with the next input); it must not return.
     using FatalHook = void (*)(int exitCode, const char* kind, const char* message);
     static FatalHook fatalHook;
+
+    // From then on, an allocation that fails anywhere, and a std::bad_alloc
+    // that nothing catches, is the generic error "Out of memory." (110)
+    // rather than an abort.
+    static void reportOutOfMemory();
 };
 
 #endif

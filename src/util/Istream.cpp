@@ -1,10 +1,13 @@
 #include "util/Istream.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "util/ErrorMessage.h"
 
-Istream::Istream(std::istream& in_) : in(in_), idx(0), size(0), atEnd(false), lastTerminator(END_MARK)
+Istream::Istream(std::istream& in_)
+    : in(in_), idx(0), size(0), bytes(0), aheadPos(0), atEnd(false), lastTerminator(END_MARK)
 {
     resetBuffer();
 }
@@ -13,6 +16,17 @@ void Istream::resetBuffer()
 {
     idx = 0;
     size = 0;
+    if (aheadPos < ahead.size()) {
+        size = static_cast<unsigned>(std::min<size_t>(CHUNK, ahead.size() - aheadPos));
+        std::memcpy(buff, ahead.data() + aheadPos, size);
+        buff[size] = 0;
+        aheadPos += size;
+        if (aheadPos == ahead.size()) {
+            std::string().swap(ahead);
+            aheadPos = 0;
+        }
+        return;
+    }
     if (!in) {
         atEnd = true;
         buff[0] = END_MARK;
@@ -20,6 +34,7 @@ void Istream::resetBuffer()
     }
     in.read(buff, CHUNK);
     size = static_cast<unsigned>(in.gcount());
+    bytes += size;
     buff[size] = 0;
     if (size == 0) {
         atEnd = true;
@@ -31,6 +46,32 @@ void Istream::refill()
 {
     if (!atEnd)
         resetBuffer();
+}
+
+void Istream::readAhead(uint64_t total)
+{
+    char block[1 << 16];
+    while (bytes < total && in) {
+        in.read(block, sizeof(block));
+        size_t n = static_cast<size_t>(in.gcount());
+        ahead.append(block, n);
+        bytes += n;
+    }
+}
+
+bool Istream::justifies(uint64_t number)
+{
+    if (number > FREE_VARIABLES + bytes)
+        readAhead(number - FREE_VARIABLES);
+    return number <= FREE_VARIABLES + bytes;
+}
+
+void Istream::unjustified(const char* what, uint64_t number) const
+{
+    ErrorMessage::errorDuringParsing(std::string(what) + " " + std::to_string(number)
+                                     + " is far beyond what an input of " + std::to_string(bytes)
+                                     + " bytes can use (numbers up to " + std::to_string(FREE_VARIABLES + bytes)
+                                     + " are accepted).");
 }
 
 void Istream::skipBlanks()
@@ -70,6 +111,8 @@ bool Istream::readDigits(char c, uint64_t& value, uint64_t limit)
             ErrorMessage::errorDuringParsing("Number too large.");
         n = n * 10 + digit;
     }
+    if (!isBlank(c) && !(c == END_MARK && atEnd))
+        ErrorMessage::errorDuringParsing("Unexpected symbol after a number: expected white space or the end of input.");
     lastTerminator = c;
     value = n;
     return true;
@@ -127,15 +170,22 @@ bool Istream::read(std::string& word)
 void Istream::getline(char* buffer, unsigned bufferSize)
 {
     unsigned length = 0;
-    for (char c = next(); !(c == END_MARK && atEnd) && c != '\n'; c = next())
+    uint64_t lineLength = 0;
+    char last = 0;
+    for (char c = next(); !(c == END_MARK && atEnd) && c != '\n'; c = next()) {
         if (length < bufferSize)
             buffer[length++] = c;
+        ++lineLength;
+        last = c;
+    }
+    if (last == '\r' && lineLength == length)
+        --length;
     buffer[length] = 0;
 }
 
 void Istream::skipSpacesOnLine()
 {
-    while (!eof() && (buff[idx] == ' ' || buff[idx] == '\t'))
+    while (!eof() && (buff[idx] == ' ' || buff[idx] == '\t' || buff[idx] == '\r'))
         ++idx;
 }
 
@@ -154,7 +204,7 @@ bool Istream::readOnLine(uint64_t& value, uint64_t limit, bool& lineOpen)
 bool Istream::readInfoDimacs(unsigned& variables, unsigned& clauses, uint64_t& maxWeight)
 {
     skipBlanksAndComments();
-    if (next() != 'p')
+    if (next() != 'p' || (peek() != ' ' && peek() != '\t'))
         return false;
     skipSpacesOnLine();
     std::string format;
@@ -173,5 +223,12 @@ bool Istream::readInfoDimacs(unsigned& variables, unsigned& clauses, uint64_t& m
     clauses = static_cast<unsigned>(c);
     if (format == "wcnf")
         readOnLine(maxWeight, UINT64_MAX, lineOpen);
+    if (lineOpen) {
+        skipSpacesOnLine();
+        if (!eof() && buff[idx] != '\n')
+            ErrorMessage::errorDuringParsing(format == "wcnf"
+                ? "Unexpected symbol: expected the end of the header line after the counts and the top weight."
+                : "Unexpected symbol: expected the end of the header line after the two counts.");
+    }
     return true;
 }

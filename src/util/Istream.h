@@ -33,8 +33,11 @@ public:
             refill();
         return atEnd;
     }
+    // The next character without consuming it; END_MARK at the end of input.
+    char peek() { return eof() ? END_MARK : buff[idx]; }
 
-    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+    // A carriage return is white space: CRLF line ends read as LF ones.
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
     static bool isCipher(char c) { return c >= '0' && c <= '9'; }
 
     void skipBlanks();
@@ -44,8 +47,9 @@ public:
 
     // Skip blanks and comments, then read a decimal number; the character
     // that ends it is consumed too.  False, with the value untouched, when
-    // no digit stands there (that character is consumed).  A number that
-    // does not fit its type is a parse error.
+    // no digit stands there (that character is consumed).  A number must end
+    // at white space or at the end of input, and must fit its type: anything
+    // else is a parse error.
     bool read(unsigned& value);
     bool read(uint64_t& value);
     bool read(int& value);  // an optional '-' right before the digits
@@ -54,7 +58,8 @@ public:
     // Skip blanks, then the characters up to the next blank (consumed).
     bool read(std::string& word);
     // The rest of the line (at most size characters kept) into buffer,
-    // which needs room for size + 1 bytes; the '\n' is consumed, not kept.
+    // which needs room for size + 1 bytes; the '\n' is consumed, not kept,
+    // and so is a carriage return right before it.
     void getline(char* buffer, unsigned size);
 
     // The character that ended the last number read (END_MARK at the end).
@@ -62,8 +67,26 @@ public:
 
     bool readInfoDimacs(unsigned& variables, unsigned& clauses, uint64_t& maxWeight);
 
+    // Bytes taken from the stream so far.
+    uint64_t bytesRead() const { return bytes; }
+    // Every variable or atom costs the engine memory, so the readers accept
+    // a variable or atom number only up to the size of the input in bytes
+    // plus a small number that any input may use: a file of a few bytes
+    // cannot make them create millions of variables, while dense numberings,
+    // as grounders and DIMACS writers produce them, always fit.  justifies
+    // reads ahead (keeping the bytes for the scanner) as far as the number
+    // needs; false when the whole input is too short for it.
+    static constexpr uint64_t FREE_VARIABLES = 1u << 14;
+    bool justifies(uint64_t number);
+    // The parse error for a number that the input does not justify; what
+    // names it ("Variable", "Atom", ...).
+    [[noreturn]] void unjustified(const char* what, uint64_t number) const;
+
 private:
     void refill();
+    // Takes bytes from the stream beyond the current chunk until bytesRead()
+    // reaches total or the stream ends.
+    void readAhead(uint64_t total);
     // Reads the digits after the first one, c; false when c is no digit.
     bool readDigits(char c, uint64_t& value, uint64_t limit);
     void skipSpacesOnLine();
@@ -75,6 +98,10 @@ private:
     char buff[BUFFER_SIZE];
     unsigned idx;
     unsigned size;
+    uint64_t bytes;
+    // Bytes read ahead of the chunk, served by the next refills from aheadPos.
+    std::string ahead;
+    size_t aheadPos;
     bool atEnd;
     char lastTerminator;
 };

@@ -32,6 +32,46 @@ def run(cmd, stdin="", timeout=120):
     return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
 
 
+def sanitized(program):
+    """True when program was built with the sanitizers (its build folder's
+    CMake cache says so): they reserve far more address space than any
+    limit of run_limited, and keep shadow memory."""
+    try:
+        with open(os.path.join(os.path.dirname(program), "CMakeCache.txt")) as f:
+            return "DORV_SANITIZE:BOOL=ON" in f.read()
+    except OSError:
+        return False
+
+
+def run_limited(cmd, stdin="", address_space_mb=1024, cpu_seconds=60):
+    """Runs cmd with stdin under an address-space limit (an over-allocation
+    then fails at once instead of swapping) and a CPU-time limit; returns
+    (exit code, stdout, stderr, maximum resident set size in KB).  A
+    sanitizer build runs without the address-space limit and reports 0 KB."""
+    import resource
+    plain = not sanitized(cmd[0])
+
+    def limits():
+        size = address_space_mb * 1024 * 1024
+        if plain:
+            resource.setrlimit(resource.RLIMIT_AS, (size, size))
+        resource.setrlimit(resource.RLIMIT_CPU, (cpu_seconds, cpu_seconds))
+
+    data = stdin.encode() if isinstance(stdin, str) else stdin
+    with tempfile.TemporaryFile() as fin, tempfile.TemporaryFile() as fout, tempfile.TemporaryFile() as ferr:
+        fin.write(data)
+        fin.seek(0)
+        p = subprocess.Popen(cmd, stdin=fin, stdout=fout, stderr=ferr, preexec_fn=limits)
+        _, status, usage = os.wait4(p.pid, 0)
+        p.returncode = os.waitstatus_to_exitcode(status)
+        fout.seek(0)
+        ferr.seek(0)
+        out = fout.read().decode(errors="replace")
+        err = ferr.read().decode(errors="replace")
+    code = p.returncode if p.returncode >= 0 else 128 - p.returncode
+    return code, out, err, usage.ru_maxrss if plain else 0
+
+
 def cnf_text(num_vars, clauses, comment=None):
     lines = ["c " + comment] if comment else []
     lines.append("p cnf %d %d" % (num_vars, len(clauses)))

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The ASP corpus (asp/*.lp grounded with gringo, asp/*.sm ground files
 written by hand) against `clasp -n 0`: the same answer sets, as multisets,
-and the same verdict; `-n 1` prints one of them."""
+and the same verdict, also with CRLF line ends; `-n 1` prints one of them."""
 import glob
 import os
 
@@ -26,6 +26,11 @@ def main():
         results.check(r.returncode == 0 and r.stderr == "", f"{name}: exit {r.returncode}, stderr {r.stderr!r}")
         diff = dorvtest.compare_answer_sets(models, incoherent, expected)
         results.check(diff is None, f"{name}: {diff}")
+
+        # CRLF line ends are line ends: the same answer sets, no name keeps a CR.
+        models, incoherent, r = dorvtest.dorv_answer_sets(bin_dir, text.replace("\n", "\r\n"))
+        diff = dorvtest.compare_answer_sets(models, incoherent, expected) if r.returncode == 0 else r.stderr
+        results.check(diff is None, f"{name} with CRLF line ends: {diff}")
 
         models, incoherent, r = dorvtest.dorv_answer_sets(bin_dir, text, args=("-n", "1"))
         if expected:

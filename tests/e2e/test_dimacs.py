@@ -34,8 +34,11 @@ def exact_cases(binary):
         ("more variables than declared", [], "p cnf 1 1\n-3 0\n", 10, None,
          "Warning: Read 3 variables, expected 1 variables\n"),
         ("a tautology counts as read", [], "p cnf 2 2\n1 -1 0\n2 0\n", 10, None, ""),
-        ("a number ends at any non-digit", [], "p cnf 2 2\n1-2 0\n-1 0\n", 10,
+        # A carriage return is white space: CRLF files read as LF ones.
+        ("CRLF line ends", [], "c comment\r\np cnf 2 2\r\n\r\n1 2 0\r\nc between\r\n-1 0\r\n", 10,
          BANNER + "s SATISFIABLE\nc solution 1\nv -1 2\n", ""),
+        # Variable numbers that the input's size can pay for.
+        ("variable numbers the input can use", [], "p cnf 16000 1\n16000 0\n", 10, None, ""),
         ("comments everywhere, no final newline", [],
          "c first\nc second\np cnf 2 2\nc between\n1 2 0 c after a clause\n-1 0\nc last", 10,
          BANNER + "s SATISFIABLE\nc solution 1\nv -1 2\n", ""),
@@ -60,8 +63,19 @@ def exact_cases(binary):
         check(err == err_expected, "%s: stderr %r" % (name, err))
 
 
+def beyond(what, number, text):
+    return ("Error during parsing: %s %d is far beyond what an input of %d bytes can use"
+            " (numbers up to %d are accepted).\n" % (what, number, len(text), len(text) + 16384))
+
+
 def parse_errors(binary):
+    """Each case runs under a 1 GB address-space limit and must end with
+    little memory."""
     unexpected = "Error during parsing: Unexpected symbol.\n"
+    junk = "Error during parsing: Unexpected symbol after a number: expected white space or the end of input.\n"
+    header_end = "Error during parsing: Unexpected symbol: expected the end of the header line after the two counts.\n"
+    wcnf_header_end = ("Error during parsing: Unexpected symbol: expected the end of the header line"
+                       " after the counts and the top weight.\n")
     truncated = "Error during parsing: Unexpected end of input inside a clause: its terminating 0 is missing.\n"
     # (name, input, stderr, whether the banner was printed)
     cases = [
@@ -79,7 +93,24 @@ def parse_errors(binary):
         ("minus without digits", "p cnf 2 1\n1 - 2 0\n", unexpected, True),
         ("letter at clause start", "p cnf 2 2\n1 2 0\nx 1 0\n", unexpected, True),
         ("letter at the very end", "p cnf 2 1\n1 2 0\nx", unexpected, True),
-        ("blank line with carriage return", "p cnf 2 1\r\n\r\n1 2 0\r\n", unexpected, True),
+        # A number ends at white space or at the end of input.
+        ("letter inside a number", "p cnf 2 2\n1x2 0\n-1 0\n", junk, True),
+        ("minus inside a number", "p cnf 2 2\n1-2 0\n-1 0\n", junk, True),
+        ("commas between literals", "p cnf 2 1\n1,2,0\n", junk, True),
+        ("letter inside a header count", "p cnf 3x3 1\n1 0\n", junk, True),
+        ("letter inside the top weight", "p wcnf 1 1 1O\n10 1 0\n", junk, True),
+        ("letter inside a weight", "p wcnf 1 1 10\n1O 1 0\n", junk, True),
+        ("no blank after p", "pcnf 1 1\n1 0\n", unexpected, True),
+        ("extra number on the header", "p cnf 1 1 9\n1 0\n", header_end, True),
+        ("text after the header counts", "p cnf 1 1 x\n1 0\n", header_end, True),
+        ("extra number on a wcnf header", "p wcnf 1 1 10 9\n10 1 0\n", wcnf_header_end, True),
+        # Numbers far beyond the size of the input.
+        ("variable far beyond the input", "p cnf 1 1\n536870911 0\n",
+         beyond("Variable", 536870911, "p cnf 1 1\n536870911 0\n"), True),
+        ("negative variable far beyond the input", "p cnf 1 1\n-16500 0\n",
+         beyond("Variable", 16500, "p cnf 1 1\n-16500 0\n"), True),
+        ("wcnf header count far beyond the input", "p wcnf 4000000000 1 10\n10 1 0\n",
+         beyond("The header's variable count", 4000000000, "p wcnf 4000000000 1 10\n10 1 0\n"), True),
         ("clause cut by the end", "p cnf 2 2\n1 2 0\n-1 2", truncated, True),
         ("single literal cut by the end", "p cnf 2 2\n1 2 0\n2", truncated, True),
         ("comment inside a cut clause", "p cnf 2 2\n1 -2 c no end\n", truncated, True),
@@ -92,10 +123,41 @@ def parse_errors(binary):
          "Error during parsing: Number too large.\n", True),
     ]
     for name, text, message, banner in cases:
-        rc, out, err = run(binary, [], text)
+        rc, out, err, rss = dorvtest.run_limited([binary], text, address_space_mb=1024)
         check(rc == 100, "%s: exit code %d" % (name, rc))
+        check(rss < 64 * 1024, "%s: %d KB" % (name, rss))
         check(out == (BANNER if banner else ""), "%s: stdout %r" % (name, out))
         check(err == message, "%s: stderr %r" % (name, err))
+
+
+def crlf(binary):
+    """CRLF line ends give what LF ones give."""
+    texts = ["c a comment\np cnf 3 3\n\n1 2 0\n-1 3 0\nc between\n-3 -2 0\n",
+             "p wcnf 3 4 9\n9 1 2 0\n3 -2 0\n2 -1 0\nc a comment\n4 3 0\n",
+             "p wcnf 2 2\n5 1 0\n-1 2 0\n"]
+    for text in texts:
+        for args in ([], ["-n", "0"]):
+            lf = run(binary, args, text)
+            check(lf[0] in (10, 20) and run(binary, args, text.replace("\n", "\r\n")) == lf,
+                  "CRLF %r %s: differs from LF" % (text, args))
+
+
+def memory(bin_dir):
+    """A legal input may name a variable as large as its size in bytes (here
+    comments pay for it), read ahead of the clauses that use it; one that
+    needs more memory than there is ends with the generic error, exit 110,
+    not with an abort."""
+    text = "p cnf 100000 2\n100000 0\n" + " ".join(str(-v) for v in range(1, 100000)) + " 0\n"
+    rc, out, err = run(dorvtest.binary(bin_dir), [], text)
+    models = [sorted(m) for m in dorvtest.v_lines(out)]
+    check(rc == 10 and err == "" and models == [list(range(-99999, 0)) + [100000]],
+          "variable read ahead of the clauses: %d %r" % (rc, err))
+    padded = "p cnf 1 1\nc " + "x" * 2000000 + "\n2000000 0\n"
+    if dorvtest.sanitized(dorvtest.binary(bin_dir)):
+        return  # the sanitizers' allocator reports running out itself
+    for program in ("dorv-script", "dorv-domain"):
+        rc, out, err, rss = dorvtest.run_limited([dorvtest.binary(bin_dir, program)], padded, address_space_mb=300)
+        check((rc, err) == (110, "Generic error: Out of memory.\n"), "%s out of memory: %d %r" % (program, rc, err))
 
 
 def random_cnf(rng, nvars, nclauses):
@@ -234,6 +296,8 @@ def main():
     quick = dorvtest.quick()
     exact_cases(binary)
     parse_errors(binary)
+    crlf(binary)
+    memory(dorvtest.parse_args().bin_dir)
     differential(binary, quick)
     printers(binary, quick)
     enumeration(binary, quick)

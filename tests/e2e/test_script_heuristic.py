@@ -4,8 +4,12 @@ the decisions of a script (in several styles: single choices with the
 partial interpretation, whole lists with contradictory choices or ignored
 polarity, the fallback heuristic for a while or for good) must give clasp's
 answer sets, and the events the script receives must agree with the
-assignment and the answer sets; then the answers of choiceVars and the
-fallback settings, one by one, on small programs."""
+assignment and the answer sets; scripts that decide the first variable they
+do not see assigned must end with clasp's answer sets (no variable they name
+is eliminated); then the answers of choiceVars and the fallback settings,
+one by one, on small programs."""
+import subprocess
+
 import dorvtest
 import gen_nontight
 import gen_programs
@@ -141,10 +145,11 @@ def edge_cases(bin_dir, results):
         models, _ = dorvtest.parse_dorv_answer_sets(r.stdout)
         results.check(r.returncode == 0 and models == [frozenset(first)], f"fallback {settings}: {models}, {r.stderr[-200:]!r}")
 
-    # Variables to freeze keep the preprocessor away from them.
-    for freeze, eliminated in (([], True), ([-4], False), ([4, 2], False)):
+    # A script may name any variable: while it decides, the preprocessor
+    # eliminates none, frozen or not.
+    for freeze in ([], [-4], [4, 2]):
         r, ev = run_free(bin_dir, {"onFinishedParsing": freeze}, text=GATE)
-        results.check((["4"] in named(ev, "onVariableElimination")) == eliminated,
+        results.check(not named(ev, "onVariableElimination"),
                       f"freeze {freeze}: eliminations {named(ev, 'onVariableElimination')}")
         models, _ = dorvtest.parse_dorv_answer_sets(r.stdout)
         results.check(sorted(models, key=sorted) == sorted(
@@ -163,22 +168,48 @@ def edge_cases(bin_dir, results):
     results.check(named(ev, "addedVarName") == [["2", "b"], ["3", "c"], ["4", "a"]],
                   f"names {named(ev, 'addedVarName')}")
 
-    # A function that raises, or that disappears during the run, costs its
-    # result and nothing else.
-    r, ev = run_free(bin_dir, {"raise": ["onRestart", "onLitAtLevelZero"], "responses": ["[2]", "[1, 0]"]})
-    models, _ = dorvtest.parse_dorv_answer_sets(r.stdout)
-    results.check(r.returncode == 0 and len(models) == 32 and "raised on purpose by onRestart" in r.stderr
-                  and "Traceback" in r.stderr, f"raising functions: {r.returncode}, {len(models)}")
+    # A function that disappears during the run costs its result and
+    # nothing else (one that raises ends the run: test_script_errors).
     r, ev = run_free(bin_dir, {"forget": ["onLiteralsTrue", "onVariableUndefined"]})
     models, _ = dorvtest.parse_dorv_answer_sets(r.stdout)
     results.check(r.returncode == 0 and len(models) == 32 and "Method onLiteralsTrue not found\n" in r.stdout
                   and "Method onVariableUndefined not found\n" in r.stdout, f"forgotten functions: {r.stdout[:300]!r}")
 
 
+def first_variable_scripts(bin_dir, results):
+    """Scripts that decide the first variable they do not see assigned: one
+    over the named atoms, one over every variable and unaware of
+    eliminations.  Each must end with clasp's answer sets, also on programs
+    whose variables the preprocessor would eliminate."""
+    scripts = [
+        ("first named", ("--heuristic-interpreter=python", "--heuristic-scriptname=heur_first_named"), None),
+        ("first of all", HEURISTIC, {"heur_scripted": {"omit": ["onVariableElimination"], "sign": 1}}),
+    ]
+    # a2 :- a5. a10 | a5. #show a5/0.  (a5 is defined by a gate of the
+    # completion and would be eliminated)
+    programs = [("a2 :- a5. a10 | a5.", dorvtest.ground("a2 :- a5. a10 | a5. #show a5/0."))]
+    for seed in range(4 if dorvtest.quick() else 20):
+        programs.append((f"gen_programs seed {seed}", gen_programs.smodels_program(seed)))
+        programs.append((f"gen_nontight seed {seed}", gen_nontight.smodels_program(seed)))
+    for what, text in programs:
+        expected = dorvtest.clasp_answer_sets(text)
+        for style, args, configs in scripts:
+            try:
+                r = scripttest.run(bin_dir, text, args + ("-n", "0"), configs, timeout=60)
+            except subprocess.TimeoutExpired:
+                results.check(False, f"{what}, {style}: no end within 60 seconds")
+                continue
+            models, incoherent = dorvtest.parse_dorv_answer_sets(r.stdout)
+            diff = dorvtest.compare_answer_sets(models, incoherent, expected)
+            results.check(r.returncode == 0 and diff is None, f"{what}, {style}: exit {r.returncode}, {diff}, "
+                                                              f"stderr {r.stderr[-300:]!r}")
+
+
 def main():
     bin_dir = dorvtest.bin_dir_from_args()
     results = dorvtest.Tally("scripted heuristic")
     edge_cases(bin_dir, results)
+    first_variable_scripts(bin_dir, results)
     differential(bin_dir, results)
     results.finish()
 

@@ -47,7 +47,7 @@ public:
         if(it != functions.end()) it->second(arguments);
     }
 
-    void callListMethod(const std::string& name, const Vector<int>& parameters, Vector<int>& output) override
+    void callListMethod(const std::string& name, const Vector<int>& parameters, Vector<int64_t>& output) override
     {
         std::vector<int> arguments(parameters.begin(), parameters.end());
         calls.push_back(std::make_pair(name, arguments));

@@ -119,6 +119,29 @@ TEST(DimacsReader, WcnfHeaderWithoutTopWeightIsReadAsCnf)
 
 void readText(const char* text) { Read r(text); }
 
+TEST(DimacsReader, WcnfHeaderCountJustifiedByTheClausesAfterIt)
+{
+    // 20000 variables in a small header: the clauses that follow pay for
+    // them, and the relaxation variable comes after all of them.
+    std::string text = "p wcnf 20000 2 10\n5 20000 0\n10";
+    for (unsigned v = 1; v < 20000; ++v)
+        text += " " + std::to_string(v);
+    text += " 0\n";
+    Read r(text);
+    EXPECT_EQ(20001u, r.variables());
+    EXPECT_EQ(Literal::newNegative(20001), r.soft(0).lit);
+}
+
+TEST(DimacsReaderDeathTest, NumbersTheInputCannotUse)
+{
+    EXPECT_EXIT(readText("p cnf 1 1\n536870911 0\n"), testing::ExitedWithCode(100),
+                "Error during parsing: Variable 536870911 is far beyond what an input of 22 bytes can use");
+    EXPECT_EXIT(readText("p wcnf 4000000000 1 10\n10 1 0\n"), testing::ExitedWithCode(100),
+                "Error during parsing: The header's variable count 4000000000 is far beyond");
+    EXPECT_EXIT(readText("p cnf 2 2\n1x2 0\n-1 0\n"), testing::ExitedWithCode(100),
+                "Error during parsing: Unexpected symbol after a number");
+}
+
 TEST(DimacsReaderDeathTest, WcnfVariablesAboveTheHeader)
 {
     // Soft and hard clauses alike: a WCNF declares its variables.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "FakeInterpreter.h"
+#include "Satelite.h"
 #include "Solver.h"
 #include "heuristic/MinisatHeuristic.h"
 #include "heuristic/script/ExternalHeuristic.h"
@@ -44,6 +45,14 @@ struct Scripted
     FakeInterpreter* fake;
     ExternalHeuristic* heuristic;
 };
+}
+
+TEST(ExternalHeuristic, NoVariableIsEliminatedWhileAScriptDecides)
+{
+    Solver plain;
+    EXPECT_TRUE(plain.satelite->isVariableEliminationEnabled());
+    Scripted s(3);
+    EXPECT_FALSE(s.solver.satelite->isVariableEliminationEnabled());
 }
 
 TEST(ExternalHeuristic, ChoicesServeSeveralDecisionsFirstElementFirst)

@@ -11,6 +11,7 @@
 #include "Solver.h"
 #include "input/GringoNumericFormat.h"
 #include "util/Istream.h"
+#include "util/VariableNames.h"
 
 namespace
 {
@@ -273,4 +274,42 @@ TEST_F(GringoReader, CompletionWithAndWithoutAuxiliaryVariables)
         {-5, -4, 7}, {-7, 4}, {-7, 5},          // 7 <-> 4 and 5
         {-2, 3, 6, 7}, {-3, 2}, {-7, 2}, {-6, 2} // 2 <-> 3 or 7 or 6
     }));
+}
+
+TEST_F(GringoReader, SymbolTableNamesAreTheRestOfTheirLine)
+{
+    // CRLF line ends are line ends; blanks inside a name are kept.
+    parse("1 2 0 0\r\n3 1 3 0 0\r\n0\r\n2 a\r\n3 b, c\r\n0\r\nB+\r\n0\r\nB-\r\n0\r\n1\r\n");
+    ASSERT_FALSE(solver.conflictDetected());
+    EXPECT_EQ(VariableNames::getName(2), "a");
+    EXPECT_EQ(VariableNames::getName(3), "b, c");
+}
+
+namespace
+{
+void parseText(const char* text)
+{
+    Solver solver;
+    GringoNumericFormat reader(solver);
+    std::istringstream in(text);
+    Istream input(in);
+    reader.parse(input);
+}
+}
+
+TEST(GringoReaderDeathTest, MalformedTrailingSections)
+{
+    struct Case { const char* text; const char* message; };
+    const Case cases[] = {
+        {"1 2 0 0\n1 3 0 0\n0\n2\n3 b\n0\nB+\n0\nB-\n0\n1\n", "Missing name of atom 2 in the symbol table\\."},
+        {"1 2 0 0\n0\n2 \r\n0\nB+\n0\nB-\n0\n1\n", "Missing name of atom 2 in the symbol table\\."},
+        {"0\n0\nB-\n0\nB-\n0\n1\n", "Unexpected symbol: expected the marker B\\+\\."},
+        {"0\n0\nB+\n0\nB\n0\n1\n", "Unexpected symbol: expected the marker B-\\."},
+        {"0\n0\nB+\n0\nB-\n0\n10\n", "read error message number 10"},
+        {"0\n0\nB+\n0\nB-\n0\n1\n0\n", "expected the end of input after the number of models\\."},
+        {"1,2,0,0\n0\n0\nB+\n0\nB-\n0\n1\n", "Unexpected symbol after a number"},
+        {"1 20000 0 0\n0\n0\nB+\n0\nB-\n0\n1\n", "Atom 20000 is far beyond what an input of 28 bytes can use"},
+    };
+    for(const Case& c : cases)
+        EXPECT_EXIT(parseText(c.text), testing::ExitedWithCode(100), c.message) << c.text;
 }

@@ -11,7 +11,7 @@ public:
     using Interpreter::callVoidMethod;
     using Interpreter::callListMethod;
     void callVoidMethod(const std::string&, int, const std::string&) override {}
-    void callListMethod(const std::string&, const Vector<int>&, Vector<int>&) override {}
+    void callListMethod(const std::string&, const Vector<int>&, Vector<int64_t>&) override {}
     bool checkMethod(const std::string&) const override { return false; }
 };
 

@@ -22,7 +22,7 @@ public:
     using Interpreter::callVoidMethod;
     using Interpreter::callListMethod;
     void callVoidMethod(const std::string& method_name, int param1, const std::string& param2) override;
-    void callListMethod(const std::string& method_name, const Vector<int>& parameters, Vector<int>& output) override;
+    void callListMethod(const std::string& method_name, const Vector<int>& parameters, Vector<int64_t>& output) override;
     bool checkMethod(const std::string& method_name) const override;
 
     // Number of modules held by the process; the interpreter runs while it

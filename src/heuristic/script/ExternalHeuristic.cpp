@@ -12,7 +12,14 @@
 
 namespace {
 
-unsigned absolute(int x) { return x < 0 ? 0u - static_cast<unsigned>(x) : static_cast<unsigned>(x); }
+// A script integer read as an unsigned 32-bit number (so -1 is 4294967295);
+// false when it has more than 32 bits.
+bool unsigned32(int64_t x, uint32_t& value)
+{
+    if(x < INT32_MIN || x > static_cast<int64_t>(UINT32_MAX)) return false;
+    value = static_cast<uint32_t>(x);
+    return true;
+}
 
 [[noreturn]] void noSuchVariable(const std::string& variable)
 {
@@ -27,6 +34,11 @@ ExternalHeuristic::ExternalHeuristic(Solver& s, const char* scriptName, unsigned
 {
     if(scriptName == nullptr) ErrorMessage::errorGeneric("Please specify the script file");
     interpreter = createInterpreter(scriptName, interpreterCode);
+    // A script may name any variable, and it never sees one that the
+    // preprocessor eliminated assigned: asked for again and again, such a
+    // choice could never be taken.  So no variable is eliminated while a
+    // script decides.
+    s.disableVariableElimination();
 
     bool choiceVarsExists = interpreter->checkMethod("choiceVars");
     bool onChoiceContradictoryExists = interpreter->checkMethod("onChoiceContradictory");
@@ -70,11 +82,11 @@ ExternalHeuristic::~ExternalHeuristic()
     delete interpreter;
 }
 
-Var ExternalHeuristic::checkedVariable(int x) const
+Var ExternalHeuristic::checkedVariable(int64_t x) const
 {
-    unsigned v = absolute(x);
+    uint64_t v = scriptVariable(x);
     if(v == 0 || v >= solver.numberOfVariables()) noSuchVariable(std::to_string(v));
-    return v;
+    return static_cast<Var>(v);
 }
 
 void ExternalHeuristic::malformed(const char* method) const
@@ -115,7 +127,7 @@ void ExternalHeuristic::onStartingParsing()
 void ExternalHeuristic::onFinishedParsing()
 {
     if(!check_onFinishedParsing) return;
-    Vector<int> toFreeze;
+    Vector<int64_t> toFreeze;
     interpreter->callListMethod("onFinishedParsing", toFreeze);
     for(unsigned i = 0; i < toFreeze.size(); ++i) solver.setFrozen(checkedVariable(toFreeze[i]));
 }
@@ -137,26 +149,27 @@ void ExternalHeuristic::onFinishedSimplifications()
 
 void ExternalHeuristic::readFallbackPairs(const char* method, bool factors)
 {
-    Vector<int> pairs;
+    Vector<int64_t> pairs;
     interpreter->callListMethod(method, pairs);
     if(pairs.size() % 2 != 0) malformed(method);
     for(unsigned i = 0; i < pairs.size(); i += 2) {
-        int v = pairs[i];
-        uint32_t value = static_cast<uint32_t>(pairs[i + 1]);
-        if(v < 1 || static_cast<unsigned>(v) >= solver.numberOfVariables()) noSuchVariable(std::to_string(v));
-        if(factors) minisatHeuristic->setFactor(v, value);
-        else minisatHeuristic->init(v, value);
+        int64_t v = pairs[i];
+        uint32_t value;
+        if(v < 1 || v >= static_cast<int64_t>(solver.numberOfVariables())) noSuchVariable(std::to_string(v));
+        if(!unsigned32(pairs[i + 1], value)) malformed(method);
+        if(factors) minisatHeuristic->setFactor(static_cast<Var>(v), value);
+        else minisatHeuristic->init(static_cast<Var>(v), value);
     }
 }
 
 void ExternalHeuristic::signFallback()
 {
-    Vector<int> literals;
+    Vector<int64_t> literals;
     interpreter->callListMethod("signFallback", literals);
     for(unsigned i = 0; i < literals.size(); ++i) {
-        unsigned v = absolute(literals[i]);
+        uint64_t v = scriptVariable(literals[i]);
         if(v >= solver.numberOfVariables()) noSuchVariable(std::to_string(v));
-        minisatHeuristic->setSign(v, literals[i] <= 0 ? 1 : 0);
+        minisatHeuristic->setSign(static_cast<Var>(v), literals[i] <= 0 ? 1 : 0);
     }
 }
 
@@ -304,15 +317,16 @@ void ExternalHeuristic::choiceVars()
     // list a command, whose code is the integer before the 0.
     if(choices[0] != 0) return;
     unsigned length = choices.size();
-    int code = length >= 2 ? choices[1] : -1;
-    if((code == static_cast<int>(DO_RESTART) || code == static_cast<int>(TRIGGER_INCOHERENCE)) && length == 2)
-        status = code;
-    else if(code == static_cast<int>(FALLBACK_HEURISTIC) && length == 3) {
-        numberOfFallbackSteps = choices[2] >= 1 ? static_cast<unsigned>(choices[2]) : INT_MAX;
+    int64_t code = length >= 2 ? choices[1] : -1;
+    if((code == DO_RESTART || code == TRIGGER_INCOHERENCE) && length == 2)
+        status = static_cast<unsigned>(code);
+    else if(code == FALLBACK_HEURISTIC && length == 3) {
+        // INT_MAX steps are the rest of the run.
+        numberOfFallbackSteps = choices[2] >= 1 && choices[2] < INT_MAX ? static_cast<unsigned>(choices[2]) : INT_MAX;
         status = FALLBACK_HEURISTIC;
     }
-    else if(code == static_cast<int>(UNROLL) && length == 3) {
-        unrollVariable = static_cast<unsigned>(choices[2]);
+    else if(code == UNROLL && length == 3) {
+        unrollVariable = choices[2];
         status = UNROLL;
     }
     else
@@ -322,15 +336,15 @@ void ExternalHeuristic::choiceVars()
 Literal ExternalHeuristic::takeChoice()
 {
     while(!choices.empty()) {
-        int x = choices.back();
+        int64_t x = choices.back();
         choices.pop_back();
         Var v = checkedVariable(x);
         if(solver.hasBeenEliminated(v)) continue;
-        Literal lit = Literal::createLiteralFromInt(x);
+        Literal lit = scriptLiteral(x);
         previousChoices.push_back(lit);
         if(solver.isUndefined(v)) return lit;
         if(ignorePolarity || solver.isTrue(lit)) continue;
-        interpreter->callVoidMethod("onChoiceContradictory", x);
+        interpreter->callVoidMethod("onChoiceContradictory", lit.getId());
         emptyLists();
         return Literal::null;
     }
@@ -339,7 +353,11 @@ Literal ExternalHeuristic::takeChoice()
 
 Literal ExternalHeuristic::unroll()
 {
-    unsigned v = unrollVariable;
+    // The variable is read as an unsigned 32-bit number (-1 is 4294967295);
+    // a wider integer is named as the script gave it.
+    uint32_t v;
+    if(!unsigned32(unrollVariable, v))
+        ErrorMessage::errorGeneric("Cannot unroll variable " + std::to_string(unrollVariable) + ", it does not exist.");
     if(v == 0 || v >= solver.numberOfVariables())
         ErrorMessage::errorGeneric("Cannot unroll variable " + std::to_string(v) + ", it does not exist.");
     solver.unrollVariable(v);

@@ -1,6 +1,7 @@
 #ifndef DORV_EXTERNALHEURISTIC_H
 #define DORV_EXTERNALHEURISTIC_H
 
+#include <cstdint>
 #include "heuristic/HeuristicStrategy.h"
 #include "stl/Vector.h"
 
@@ -74,7 +75,7 @@ private:
     Literal takeChoice();
     Literal unroll();
     // The variable of a script integer; 0 and unknown variables are fatal.
-    Var checkedVariable(int x) const;
+    Var checkedVariable(int64_t x) const;
     void clauseParameters(unsigned lbd, const Clause* clause, Vector<int>& parameters) const;
     [[noreturn]] void malformed(const char* method) const;
 
@@ -103,11 +104,11 @@ private:
     bool check_onNewClause;
     bool check_onLitsTrue;
     bool check_onVarUndefined;
-    Vector<int> choices;
+    Vector<int64_t> choices;
     Vector<int> interpretationToSend;
     unsigned status;
     unsigned numberOfFallbackSteps;
-    unsigned unrollVariable;
+    int64_t unrollVariable;
     Vector<Literal> previousChoices;
     bool ignorePolarity;
     bool check_partialInterpretation;

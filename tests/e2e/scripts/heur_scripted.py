@@ -29,6 +29,8 @@ import os
 import random
 import sys
 
+import plugcheck
+
 cfg = json.loads(os.environ.get("DORV_CFG_heur_scripted", "{}"))
 responses = list(cfg.get("responses", []))
 names = {}
@@ -229,17 +231,8 @@ if "onFinishedParsing" not in cfg and not cfg.get("log"):
 del globals()["ignorePolarity" if cfg.get("polarity", "contradictory") == "contradictory" else "onChoiceContradictory"]
 for name in cfg.get("omit", []):
     del globals()[name]
-
-
-def _raising(function):
-    def wrapper(*args):
-        function(*args)
-        raise ValueError("raised on purpose by " + function.__name__)
-    return wrapper
-
-
 for name in cfg.get("raise", []):
-    globals()[name] = _raising(globals()[name])
+    globals()[name] = plugcheck.raising(globals()[name])
 if cfg.get("shared"):
     import shared_counter
     shared_counter.count += 1

@@ -6,6 +6,7 @@
   reason      the answer of getReason
   incoherent  define isProgramIncoherent with this answer (a text is evaluated)
   omit        names of functions to remove
+  raise       names of functions that raise an exception after their work
   log         write every event as an "EV <module>" line on standard error
   shared      import the module shared_counter and report its count
 """
@@ -65,6 +66,8 @@ if "incoherent" not in cfg:
     del isProgramIncoherent
 for _f in cfg.get("omit", []):
     del globals()[_f]
+for _f in cfg.get("raise", []):
+    globals()[_f] = plugcheck.raising(globals()[_f])
 if cfg.get("shared"):
     import shared_counter
     shared_counter.count += 1

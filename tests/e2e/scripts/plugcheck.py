@@ -1,4 +1,5 @@
-"""Shared part of the test plug-ins: the configuration, the assignment as the
+"""Shared part of the test plug-ins (and of the test heuristic): the
+configuration, the raising functions, the assignment as the
 events tell it, and the checks of the events against each other."""
 import json
 import os
@@ -11,6 +12,14 @@ def config(module):
 
 def fail(*args):
     print("CHECKFAIL", *args, file=sys.stderr, flush=True)
+
+
+def raising(function):
+    """The function made to raise an exception after its work."""
+    def wrapper(*args):
+        function(*args)
+        raise ValueError("raised on purpose by " + function.__name__)
+    return wrapper
 
 
 class Tracker:
