@@ -5,13 +5,19 @@
 #include "Solver.h"
 
 Component::Component(std::vector<GUSData*>& gd, Solver& s, unsigned i) : solver(s), gusData(gd), clauseToPropagate(nullptr),
-    conflict(0), id(i), done(0), first(1), removed(0), numberOfCalls(0)
+    conflict(0), id(i), done(0), first(1), removed(0), added(s.gusShared.stamps), numberOfCalls(s.gusShared.stamp)
 {
 }
 
 Component::~Component()
 {
     clausesToDelete.clearAndDelete();
+}
+
+unsigned char Component::supportFlags(Literal literal) const
+{
+    const std::vector<unsigned char>& flags = solver.gusShared.supportFlags;
+    return literal.getIndex() < flags.size() ? flags[literal.getIndex()] : 0;
 }
 
 bool Component::isMember(Var v) const
@@ -42,12 +48,12 @@ void Component::addInternalLiteralForVariable(Var v, Literal lit)
 
 void Component::addVariablePossiblySupportedByLiteral(Var v, Literal lit)
 {
-    data(lit.getVariable()).possiblySupportedByThis[POSITIVE].push_back(v);
+    data(lit.getVariable()).possiblySupportedByThis.push_back(v);
 }
 
 void Component::addAuxVariableSupportedByLiteral(Var v, Literal lit)
 {
-    data(lit.getVariable()).auxVariablesSupportedByThis[POSITIVE].push_back(v);
+    data(lit.getVariable()).auxVariablesSupportedByThis.push_back(v);
 }
 
 void Component::variableHasNoSourcePointer(Var v)
@@ -72,10 +78,18 @@ void Component::setFounded(Var v)
 void Component::addVariableSupportedByLiteral(Var v, Literal lit, bool external)
 {
     GUSData& d = data(lit.getVariable());
+    std::vector<unsigned char>& flags = solver.gusShared.supportFlags;
+    if(lit.getIndex() >= flags.size()) flags.resize(lit.getIndex() + 1, 0);
     if(!external && solver.getComponent(lit.getVariable()) != nullptr && solver.getComponent(lit.getVariable()) == solver.getComponent(v))
+    {
         d.supportedByThisInternalRule[lit.getSign()].push_back(v);
+        flags[lit.getIndex()] |= INTERNAL_SUPPORT;
+    }
     else
+    {
         d.supportedByThisExternalRule[lit.getSign()].push_back(v);
+        flags[lit.getIndex()] |= EXTERNAL_SUPPORT;
+    }
 }
 
 void Component::leaveQueue(Var v)
@@ -85,7 +99,7 @@ void Component::leaveQueue(Var v)
     d.propagated = 0;
 }
 
-bool Component::loseSupport(Vector<unsigned>& supported, bool onlyThisComponent)
+bool Component::loseSupport(Literal literal, unsigned char flag, Vector<unsigned>& supported, bool onlyThisComponent)
 {
     bool lost = false;
     unsigned j = 0;
@@ -100,15 +114,20 @@ bool Component::loseSupport(Vector<unsigned>& supported, bool onlyThisComponent)
         supported[j++] = a;
     }
     supported.shrink(j);
+    if(j == 0) solver.gusShared.supportFlags[literal.getIndex()] &= static_cast<unsigned char>(~flag);
     return lost;
 }
 
 bool Component::onLiteralFalse(Literal literal)
 {
+    // Most literals are nobody's source pointer: the dense flags answer for
+    // them without reaching the support record.
+    const unsigned char flag = supportFlags(literal);
+    if(flag == 0) return false;
     Var v = literal.getVariable();
     GUSData& d = data(v);
-    bool lost = loseSupport(d.supportedByThisExternalRule[literal.getSign()], true);
-    if(isMember(v) && loseSupport(d.supportedByThisInternalRule[literal.getSign()], false)) lost = true;
+    bool lost = (flag & EXTERNAL_SUPPORT) && loseSupport(literal, EXTERNAL_SUPPORT, d.supportedByThisExternalRule[literal.getSign()], true);
+    if((flag & INTERNAL_SUPPORT) && isMember(v) && loseSupport(literal, INTERNAL_SUPPORT, d.supportedByThisInternalRule[literal.getSign()], false)) lost = true;
     return lost;
 }
 
@@ -127,8 +146,9 @@ void Component::removeFalseAtomsAndPropagateUnfoundedness()
         variablesWithoutSourcePointer[j++] = v;
         if(d.propagated) continue;
         d.propagated = 1;
-        loseSupport(d.supportedByThisInternalRule[POSITIVE], false);
-        const std::vector<unsigned>& waiting = d.auxVariablesSupportedByThis[POSITIVE];
+        if(hasSupported(Literal(v, POSITIVE), INTERNAL_SUPPORT))
+            loseSupport(Literal(v, POSITIVE), INTERNAL_SUPPORT, d.supportedByThisInternalRule[POSITIVE], false);
+        const Vector<unsigned>& waiting = d.auxVariablesSupportedByThis;
         for(unsigned k = 0; k < waiting.size(); ++k)
         {
             Var x = waiting[k];
@@ -179,7 +199,7 @@ void Component::foundSourcePointer(Var v)
         Literal support(f.var, POSITIVE);
         if(f.phase == 0)
         {
-            const std::vector<unsigned>& possibly = d.possiblySupportedByThis[POSITIVE];
+            const Vector<unsigned>& possibly = d.possiblySupportedByThis;
             if(f.index < possibly.size())
             {
                 Var a = possibly[f.index++];
@@ -190,7 +210,7 @@ void Component::foundSourcePointer(Var v)
             f.phase = 1;
             f.index = 0;
         }
-        const std::vector<unsigned>& waiting = d.auxVariablesSupportedByThis[POSITIVE];
+        const Vector<unsigned>& waiting = d.auxVariablesSupportedByThis;
         if(f.index < waiting.size())
         {
             Var x = waiting[f.index++];
@@ -204,7 +224,7 @@ void Component::foundSourcePointer(Var v)
 
 Literal Component::findExternalSupport(Var v)
 {
-    const std::vector<Literal>& ext = data(v).externalLiterals;
+    const Vector<Literal>& ext = data(v).externalLiterals;
     for(unsigned i = 0; i < ext.size(); ++i)
         if(!solver.isFalse(ext[i])) return ext[i];
     return Literal::null;

@@ -65,7 +65,13 @@ private:
     void leaveQueue(Var v);
     // Scans the atoms whose source pointer is a literal that became false;
     // true when one of them lost its support.
-    bool loseSupport(Vector<unsigned>& supported, bool onlyThisComponent);
+    // The list belongs to literal; flag is its bit in the engine's support
+    // flags, cleared when the list ends up empty.
+    bool loseSupport(Literal literal, unsigned char flag, Vector<unsigned>& supported, bool onlyThisComponent);
+    static constexpr unsigned char EXTERNAL_SUPPORT = 1;
+    static constexpr unsigned char INTERNAL_SUPPORT = 2;
+    unsigned char supportFlags(Literal literal) const;
+    bool hasSupported(Literal literal, unsigned char flag) const { return (supportFlags(literal) & flag) != 0; }
     void removeFalseAtomsAndPropagateUnfoundedness();
     // Gives v the support lit (for an aux member: one of its body atoms got
     // founded); true when v is founded now.
@@ -95,8 +101,10 @@ private:
     unsigned done : 1;
     unsigned first : 1;
     unsigned removed : 1;
-    std::vector<unsigned> added;
-    unsigned numberOfCalls;
+    // The engine's stamps of the searches for unfounded sets, shared by its
+    // components.
+    std::vector<unsigned>& added;
+    unsigned& numberOfCalls;
 
     // Work list of computeUnfoundedSet and the stack of the founding step.
     Vector<unsigned> workList;

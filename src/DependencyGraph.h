@@ -1,6 +1,7 @@
 #ifndef DORV_DEPENDENCYGRAPH_H
 #define DORV_DEPENDENCYGRAPH_H
 
+#include <cstdint>
 #include <vector>
 
 class Solver;
@@ -19,17 +20,43 @@ public:
     void addEdge(unsigned from, unsigned to);
     void computeStrongConnectedComponents();
 
-    unsigned numberComponents() const { return static_cast<unsigned>(components_.size()); }
-    const std::vector<unsigned>& getComponent(unsigned i) const { return components_[i]; }
+    unsigned numberComponents() const { return componentStart.empty() ? 0 : static_cast<unsigned>(componentStart.size()) - 1; }
+    unsigned componentSize(unsigned i) const { return componentStart[i + 1] - componentStart[i]; }
+    // The vertices of component i in increasing order.
+    std::vector<unsigned> getComponent(unsigned i) const
+    {
+        return std::vector<unsigned>(componentMembers.begin() + componentStart[i], componentMembers.begin() + componentStart[i + 1]);
+    }
     bool tight() const { return tight_; }
-    unsigned numberOfVertices() const;
+    unsigned numberOfVertices() const { return numberOfVertices_; }
+
+    struct Edge
+    {
+        unsigned from;
+        unsigned to;
+    };
+    // Strongly connected components of the graph over the vertices 0 .. n-1
+    // (the edges are consumed): componentOf gets each vertex's component,
+    // numbered in the order a depth-first search (from vertex 0, then from
+    // each unvisited vertex in increasing order, successors in edge order)
+    // completes them; returns their number.
+    static unsigned strongComponents(unsigned n, std::vector<Edge>& edges, std::vector<unsigned>& componentOf);
+    // The same over successor lists: the successors of v are
+    // successors[first[v] .. first[v + 1]).
+    static unsigned strongComponents(unsigned n, const std::vector<unsigned>& first, const std::vector<unsigned>& successors,
+                                     std::vector<unsigned>& componentOf);
 
 private:
-    struct Graph;
 
-    std::vector<std::vector<unsigned>> components_;
-    Graph* graph;
+    // The components one after the other: component i is
+    // componentMembers[componentStart[i] .. componentStart[i + 1]).
+    std::vector<unsigned> componentStart;
+    std::vector<unsigned> componentMembers;
+    // The edges as added; turned into successor lists and freed when the
+    // components are computed.
+    std::vector<Edge> edges;
     Solver& solver;
+    unsigned numberOfVertices_;
     bool tight_;
 };
 

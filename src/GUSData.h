@@ -18,29 +18,32 @@ public:
     GUSData(const GUSData&) = delete;
     GUSData& operator=(const GUSData&) = delete;
 
-    // Supports of a non-aux atom: literals whose truth supports it.  The
-    // internal ones are positive literals of members of the same component
-    // whose own support counts; the external ones hold by their truth alone.
-    std::vector<Literal> externalLiterals;
-    std::vector<Literal> internalLiterals;
-
     // Atoms whose source pointer is the literal (this variable, sign), for
-    // which it is external, respectively internal to their component.
+    // which it is external, respectively internal to their component.  They
+    // come first: a literal that becomes false reads these and nothing else
+    // of the record.
     Vector<unsigned> supportedByThisExternalRule[2];
     Vector<unsigned> supportedByThisInternalRule[2];
 
-    // Aux members whose founding waits on this variable (index 0 only).
-    std::vector<unsigned> auxVariablesSupportedByThis[2];
-    // Non-aux atoms that have this variable as an internal support (index 0 only).
-    std::vector<unsigned> possiblySupportedByThis[2];
+    // Supports of a non-aux atom: literals whose truth supports it.  The
+    // internal ones are positive literals of members of the same component
+    // whose own support counts; the external ones hold by their truth alone.
+    Vector<Literal> externalLiterals;
+    Vector<Literal> internalLiterals;
+
+    // Aux members whose founding waits on the positive literal of this variable.
+    Vector<unsigned> auxVariablesSupportedByThis;
+    // Non-aux atoms that have the positive literal of this variable as an
+    // internal support.
+    Vector<unsigned> possiblySupportedByThis;
 
     // The rules defining this atom in a component with a head cycle, with
     // the reader's role flags on their literals; owned.
-    std::vector<Clause*> definingRulesForNonHCFAtom;
+    Vector<Clause*> definingRulesForNonHCFAtom;
 
     // For an aux member: the conditions of its one rule, each as the literal
     // that is true when the rule supports it.
-    std::vector<Literal> literals;
+    Vector<Literal> literals;
     // For an aux member: how many of its body atoms inside the component are
     // currently unfounded.
     unsigned numberOfSupporting;
@@ -55,6 +58,20 @@ public:
     unsigned sourcePointerExternal : 1;
     // The loss of support has been passed on during the present stay in the queue.
     unsigned propagated : 27;
+};
+
+// What the unfounded-set checks of one engine share besides the support
+// records.
+struct GUSShared
+{
+    // By literal index: bit 0 / bit 1 set while the literal is the source
+    // pointer of some atom as an external / internal support.
+    std::vector<unsigned char> supportFlags;
+    // By variable: the stamp of the last search for an unfounded set that
+    // reached it.  One search runs at a time and only the current stamp
+    // counts, so every component of the engine uses the same array.
+    std::vector<unsigned> stamps;
+    unsigned stamp = 0;
 };
 
 #endif

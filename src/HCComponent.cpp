@@ -403,7 +403,7 @@ void HCComponent::checkModel(std::vector<Literal>& assumptions)
 
 bool HCComponent::computeReasonForUnfoundedAtom(unsigned atom, Learning& learning)
 {
-    const std::vector<Clause*>& rules = gusData[atom]->definingRulesForNonHCFAtom;
+    const Vector<Clause*>& rules = gusData[atom]->definingRulesForNonHCFAtom;
     for(unsigned r = 0; r < rules.size(); ++r)
     {
         const Clause& rule = *rules[r];

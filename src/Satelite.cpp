@@ -87,6 +87,19 @@ bool Satelite::simplificationsMinisat2()
     return true;
 }
 
+void Satelite::releaseWorkingMemory()
+{
+    subsumptionQueue.freeMemory();
+    queueHead = 0;
+    touchedVariables.freeMemory();
+    numberOfTouched = 0;
+    trueLiterals.freeMemory();
+    resolventLiterals.freeMemory();
+    resolventEnds.freeMemory();
+    elim_heap.heap.freeMemory();
+    elim_heap.indices.freeMemory();
+}
+
 void Satelite::gatherTouchedClauses()
 {
     for(Var v = 1; v < touchedVariables.size(); ++v) {

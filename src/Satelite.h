@@ -52,6 +52,10 @@ public:
     // The variables of c must have their clauses queued again.
     void touchVariablesInClause(const Clause* c);
 
+    // Frees the work lists of the pass, which has run once and for all; the
+    // preprocessor then only answers what it did.
+    void releaseWorkingMemory();
+
     // Number of variables eliminated by this pass so far.
     unsigned numberOfEliminatedVariables() const { return eliminated; }
 

@@ -7,6 +7,7 @@
 #include <vector>
 #include "Clause.h"
 #include "DataStructures.h"
+#include "GUSData.h"
 #include "Learning.h"
 #include "Literal.h"
 #include "OptimizationLiteralData.h"
@@ -303,6 +304,7 @@ public:
     std::vector<unsigned> eliminatedVariables;
 
     std::vector<GUSData*> gusDataVector;
+    GUSShared gusShared;
     std::vector<Aggregate*> aggregates;
     std::vector<ExternalPropagator*> externalPropagators;
     std::vector<Component*> cyclicComponents;

@@ -10,8 +10,8 @@ void Solver::createCyclicComponents()
 {
     for(unsigned i = 0; i < dependencyGraph->numberComponents(); ++i)
     {
-        const std::vector<unsigned>& vertices = dependencyGraph->getComponent(i);
-        if(vertices.size() < 2) continue;
+        if(dependencyGraph->componentSize(i) < 2) continue;
+        const std::vector<unsigned> vertices = dependencyGraph->getComponent(i);
         Component* c = new Component(gusDataVector, *this, cyclicComponents.size());
         cyclicComponents.push_back(c);
         for(unsigned j = 0; j < vertices.size(); ++j) c->addVariable(vertices[j]);

@@ -169,6 +169,7 @@ bool Solver::preprocessing()
         satelite->setActive(true);
         bool result = satelite->simplificationsMinisat2();
         satelite->setActive(false);
+        satelite->releaseWorkingMemory();
         if(!result) return false;
     }
     choiceHeuristic->onFinishedSimplifications();

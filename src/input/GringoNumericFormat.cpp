@@ -26,7 +26,7 @@ GringoNumericFormat::GringoNumericFormat(Solver& s)
     : solver(s), propagatedLiterals(0), readNormalRule_numberOfCalls(0), usedDictionary(false), programIsTight(true),
       cleanDataThreshold(CLEAN_DATA_THRESHOLD), nextCleanData(CLEAN_DATA_THRESHOLD), numberOfCleanData(0)
 {
-    atomData.push_back(AtomData());
+    atomData.push_back();
     createStructures(1);
     solver.addClause(Literal(1, NEGATIVE));
 }
@@ -107,7 +107,7 @@ void GringoNumericFormat::createStructures(unsigned id)
         solver.addVariable();
         unsigned v = static_cast<unsigned>(atomData.size());
         solver.addEdgeInDependencyGraph(v, 0);
-        atomData.push_back(AtomData());
+        atomData.push_back();
     }
 }
 
@@ -195,6 +195,19 @@ bool GringoNumericFormat::closeReading()
 
 void GringoNumericFormat::translate()
 {
+    // The body and weight-constraint occurrences served the propagation of
+    // the reader, which is over: from here on only the head occurrences are
+    // read.
+    for(unsigned a = 0; a < atomData.size(); ++a) {
+        AtomData& data = atomData[a];
+        data.posOccurrences.freeMemory();
+        data.negOccurrences.freeMemory();
+        data.doubleNegOccurrences.freeMemory();
+        data.freeWeightConstraints();
+    }
+    atomsWithSupportInference.freeMemory();
+    facts.freeMemory();
+
     if(uint64_t(solver.numberOfClauses()) + normalRules.size() > SIMPLIFICATIONS_THRESHOLD)
         solver.turnOffSimplifications();
 
@@ -271,7 +284,7 @@ void GringoNumericFormat::readErrorNumber(Istream& input)
         Var id = checkAtom(input, readUnsigned(input, "an atom"));
         while(id != 0) {
             createStructures(id);
-            NormalRule* rule = new NormalRule(id);
+            NormalRule* rule = NormalRule::create(id, 2);
             rule->addDoubleNegLiteral(id);
             add(rule, 0);
             id = checkAtom(input, readUnsigned(input, "an atom"));
@@ -366,7 +379,7 @@ void GringoNumericFormat::readNormalRule(Istream& input, unsigned head, unsigned
         bodiesDictionary.startInsertion();
         bodiesDictionary.addElement(static_cast<int>(head));
     }
-    NormalRule* rule = new NormalRule(head);
+    NormalRule* rule = NormalRule::create(head, 1 + reserveFor(bodySize));
     bool firing = true;
     bool complete = readBody(input, rule, bodySize, negativeSize, stamp, dictionary, firing,
                              [head](Var b, const AtomData&) { return b == head; });
@@ -421,7 +434,7 @@ void GringoNumericFormat::readChoiceRule(Istream& input)
     }
 
     const unsigned stamp = ++readNormalRule_numberOfCalls;
-    NormalRule* rule = new NormalRule(heads[0]);
+    NormalRule* rule = NormalRule::create(heads[0], 2 + reserveFor(bodySize));
     bool firing = true;
     // A head in the positive body stays a body literal like any other.
     if(!readBody(input, rule, bodySize, negativeSize, stamp, false, firing,
@@ -436,7 +449,7 @@ void GringoNumericFormat::readChoiceRule(Istream& input)
         const AtomData& data = atomData[heads[j]];
         if(data.readNormalRule_negativeLiterals == stamp || data.readNormalRule_positiveLiterals == stamp)
             continue;
-        NormalRule* copy = new NormalRule(*rule);
+        NormalRule* copy = NormalRule::copy(*rule);
         (*copy)[0] = NormalRule::headLiteral(heads[j]);
         (*copy)[last] = NormalRule::doubleNegBodyLiteral(heads[j]);
         add(copy, 0);
@@ -476,7 +489,7 @@ void GringoNumericFormat::readDisjunctiveRule(Istream& input)
     }
     unsigned bodySize, negativeSize;
     readBodySize(input, bodySize, negativeSize, BODY_SIZE_MESSAGE);
-    NormalRule* rule = new NormalRule();
+    NormalRule* rule = NormalRule::create(reserveFor(bodySize + static_cast<unsigned>(heads.size())));
     bool firing = true;
     if(!readBody(input, rule, bodySize, negativeSize, stamp, false, firing,
                  [stamp](Var, const AtomData& data) { return data.readNormalRule_headAtoms == stamp; })) {
@@ -641,10 +654,14 @@ void GringoNumericFormat::propagateTrue(unsigned var)
     for(unsigned i = 0; i < data.headOccurrences.size(); ++i)
         onTrueHeadAtom(data.headOccurrences[i], var);
 
-    updateWeightConstraints(data.negWeightConstraintsOccurrences, data.positionsInNegWeightConstraints,
-                            &GringoNumericFormat::updateMaxPossibleValueWeightConstraint);
-    updateWeightConstraints(data.posWeightConstraintsOccurrences, data.positionsInPosWeightConstraints,
-                            &GringoNumericFormat::updateCurrentValueWeightConstraint);
+    if(data.hasWeightConstraints()) {
+        WeightConstraintOccurrences& occurrences = data.weightConstraints();
+        updateWeightConstraints(occurrences.negWeightConstraintsOccurrences, occurrences.positionsInNegWeightConstraints,
+                                &GringoNumericFormat::updateMaxPossibleValueWeightConstraint);
+        updateWeightConstraints(occurrences.posWeightConstraintsOccurrences, occurrences.positionsInPosWeightConstraints,
+                                &GringoNumericFormat::updateCurrentValueWeightConstraint);
+        data.freeWeightConstraints();
+    }
 
     if(data.weightConstraintRule != nullptr)
         onTrueWeightConstraintHead(data.weightConstraintRule);
@@ -672,10 +689,14 @@ void GringoNumericFormat::propagateFalse(unsigned var)
     data.numberOfHeadOccurrences = 0;
     data.headOccurrences.freeMemory();
 
-    updateWeightConstraints(data.negWeightConstraintsOccurrences, data.positionsInNegWeightConstraints,
-                            &GringoNumericFormat::updateCurrentValueWeightConstraint);
-    updateWeightConstraints(data.posWeightConstraintsOccurrences, data.positionsInPosWeightConstraints,
-                            &GringoNumericFormat::updateMaxPossibleValueWeightConstraint);
+    if(data.hasWeightConstraints()) {
+        WeightConstraintOccurrences& occurrences = data.weightConstraints();
+        updateWeightConstraints(occurrences.negWeightConstraintsOccurrences, occurrences.positionsInNegWeightConstraints,
+                                &GringoNumericFormat::updateCurrentValueWeightConstraint);
+        updateWeightConstraints(occurrences.posWeightConstraintsOccurrences, occurrences.positionsInPosWeightConstraints,
+                                &GringoNumericFormat::updateMaxPossibleValueWeightConstraint);
+        data.freeWeightConstraints();
+    }
 
     if(data.weightConstraintRule != nullptr)
         weightConstraintIsFalse(data.weightConstraintRule);
@@ -929,7 +950,6 @@ void GringoNumericFormat::clearDataStructures()
     weightConstraintRules.clearAndDelete();
     optimizationRules.clearAndDelete();
     atomData.clear();
-    atomData.shrink_to_fit();
 }
 
 // ---------------------------------------------------------------------------

@@ -186,12 +186,14 @@ private:
     Vector<NormalRule*> normalRules;
     Vector<WeightConstraintRule*> weightConstraintRules;
     Vector<WeightConstraintRule*> optimizationRules;
-    std::vector<AtomData> atomData;
+    AtomDataTable atomData;
     Vector<Clause*> crules;
     unsigned readNormalRule_numberOfCalls;
     Vector<unsigned> atomsWithSupportInference;
     Vector<unsigned> facts;
-    std::unordered_map<Var, std::unordered_set<PostPropagator*>> literalsPostPropagator[2];
+    // The pairs (literal index, component id) on which a component is
+    // registered as post-propagator by the support records.
+    std::unordered_set<uint64_t> literalsPostPropagator;
     bool usedDictionary;
     // The positive dependency graph has no cycle (known after computeSCCs).
     bool programIsTight;

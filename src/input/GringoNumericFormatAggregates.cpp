@@ -4,11 +4,11 @@
 #include "input/GringoNumericFormat.h"
 
 #include <algorithm>
+#include <climits>
 #include <numeric>
 #include <unordered_map>
-#include <boost/graph/adjacency_list.hpp>
-#include <boost/graph/strong_components.hpp>
 #include "Aggregate.h"
+#include "DependencyGraph.h"
 #include "Solver.h"
 #include "util/ErrorMessage.h"
 
@@ -118,24 +118,8 @@ void GringoNumericFormat::rewriteRecursiveWeightConstraints()
     if(!anyPositiveBody)
         return;
 
-    typedef boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS> Graph;
-    Graph graph(atomData.size());
-    std::vector<Var> heads, bodies;
-    for(unsigned i = 0; i < normalRules.size(); ++i) {
-        const NormalRule& rule = *normalRules[i];
-        heads.clear();
-        bodies.clear();
-        for(unsigned j = 0; j < rule.size(); ++j) {
-            if(NormalRule::isHead(rule[j]))
-                heads.push_back(rule[j].getVariable());
-            else if(NormalRule::isPositiveBody(rule[j]))
-                bodies.push_back(rule[j].getVariable());
-        }
-        for(Var h : heads)
-            for(Var b : bodies)
-                boost::add_edge(h, b, graph);
-    }
     // The positive body atoms of a weight constraint that can still matter.
+    std::vector<Var> bodies;
     auto positiveBody = [this](const WeightConstraintRule* rule, std::vector<Var>& atoms) {
         atoms.clear();
         for(unsigned j = 0; j < rule->size(); ++j)
@@ -145,17 +129,88 @@ void GringoNumericFormat::rewriteRecursiveWeightConstraints()
             if(rule->trueDependencyWeights[j] > 0)
                 atoms.push_back(rule->trueDependencies[j]);
     };
+
+    // The positive dependency graph: an edge from each head of a rule to
+    // each of its positive body atoms, and from the head of a candidate
+    // weight constraint to its positive body atoms.  The edges of the rules
+    // are read from the head occurrences as the search goes, and only what
+    // the heads of the weight constraints reach is searched: the components
+    // of those vertices are the components of the whole graph.
+    std::unordered_map<Var, std::vector<Var>> weightSuccessors;
     for(unsigned i = 0; i < weightConstraintRules.size(); ++i) {
         const WeightConstraintRule* rule = weightConstraintRules[i];
         if(!candidate(rule))
             continue;
         positiveBody(rule, bodies);
-        for(Var b : bodies)
-            boost::add_edge(rule->id, b, graph);
+        std::vector<Var>& successors = weightSuccessors[rule->id];
+        successors.insert(successors.end(), bodies.begin(), bodies.end());
     }
-
-    std::vector<unsigned> component(atomData.size());
-    boost::strong_components(graph, boost::make_iterator_property_map(component.begin(), boost::get(boost::vertex_index, graph)));
+    const unsigned UNVISITED = UINT_MAX;
+    std::vector<unsigned> index(atomData.size(), UNVISITED), low(atomData.size(), 0), component(atomData.size(), UNVISITED);
+    // A vertex of the search and where its successors stand: rule r of its
+    // head occurrences, literal k of that rule, then successor w of its
+    // weight constraints.
+    struct Frame { Var v; unsigned r; unsigned k; unsigned w; };
+    std::vector<Frame> path;
+    std::vector<Var> stack;
+    unsigned counter = 0, count = 0;
+    auto next = [&](Frame& f) -> Var {
+        const Vector<NormalRule*>& rules = atomData[f.v].headOccurrences;
+        for(; f.r < rules.size(); ++f.r, f.k = 0) {
+            const NormalRule& rule = *rules[f.r];
+            if(f.k == 0) {
+                bool head = false;
+                for(unsigned j = 0; j < rule.size() && !head; ++j)
+                    head = NormalRule::isHead(rule[j]) && rule[j].getVariable() == f.v;
+                if(!head)
+                    continue;
+            }
+            while(f.k < rule.size()) {
+                Literal lit = rule[f.k++];
+                if(NormalRule::isPositiveBody(lit))
+                    return lit.getVariable();
+            }
+        }
+        auto it = weightSuccessors.find(f.v);
+        if(it != weightSuccessors.end() && f.w < it->second.size())
+            return it->second[f.w++];
+        return 0;
+    };
+    auto visit = [&](Var v) {
+        index[v] = low[v] = counter++;
+        stack.push_back(v);
+        path.push_back(Frame{v, 0, 0, 0});
+    };
+    for(const auto& root : weightSuccessors) {
+        if(index[root.first] != UNVISITED)
+            continue;
+        visit(root.first);
+        while(!path.empty()) {
+            const Var v = path.back().v;
+            const Var w = next(path.back());
+            if(w != 0) {
+                if(index[w] == UNVISITED)
+                    visit(w);
+                else if(component[w] == UNVISITED)
+                    low[v] = std::min(low[v], index[w]);
+                continue;
+            }
+            path.pop_back();
+            if(!path.empty())
+                low[path.back().v] = std::min(low[path.back().v], low[v]);
+            if(low[v] == index[v]) {
+                Var u;
+                do {
+                    u = stack.back();
+                    stack.pop_back();
+                    component[u] = count;
+                } while(u != v);
+                ++count;
+            }
+        }
+    }
+    std::vector<unsigned>().swap(index);
+    std::vector<unsigned>().swap(low);
 
     for(unsigned i = 0; i < weightConstraintRules.size() && !solver.conflictDetected(); ++i) {
         WeightConstraintRule* rule = weightConstraintRules[i];

@@ -17,6 +17,14 @@ void pushOnPostPropagatorStack(Solver& solver, PostPropagator* p)
     solver.postPropagators.push_back(p);
 }
 
+// The support record of v, created when first needed: only the members of
+// the cyclic components and their supports get one.
+void ensureGUSData(Solver& solver, Var v)
+{
+    if(solver.gusDataVector[v] == nullptr)
+        solver.gusDataVector[v] = new GUSData();
+}
+
 void registerOnBothLiterals(Solver& solver, Var v, PostPropagator* p)
 {
     solver.addPostPropagator(Literal(v, POSITIVE), p);
@@ -27,9 +35,7 @@ void registerOnBothLiterals(Solver& solver, Var v, PostPropagator* p)
 
 void GringoNumericFormat::computeGusStructures()
 {
-    solver.addGUSData(nullptr);
-    solver.addGUSData(nullptr);
-    for(Var v = 2; v < solver.numberOfVariables(); ++v) solver.addGUSData(new GUSData());
+    solver.gusDataVector.assign(solver.numberOfVariables(), nullptr);
 
     const unsigned numberOfAtoms = static_cast<unsigned>(atomData.size()) - 1;
     for(unsigned k = 0; k < solver.cyclicComponents.size(); ++k) {
@@ -37,6 +43,7 @@ void GringoNumericFormat::computeGusStructures()
         if(isHeadCycleFree(component)) {
             for(unsigned i = 0; i < component->size(); ++i) {
                 Var v = component->getVariable(i);
+                ensureGUSData(solver, v);
                 solver.setComponent(v, component);
                 component->variableHasNoSourcePointer(v);
             }
@@ -50,6 +57,7 @@ void GringoNumericFormat::computeGusStructures()
             Var v = component->getVariable(i);
             solver.setFrozen(v);
             if(v > numberOfAtoms) continue;
+            ensureGUSData(solver, v);
             checker->addHCVariable(v);
             registerOnBothLiterals(solver, v, checker);
             solver.setComponent(v, nullptr);
@@ -102,6 +110,8 @@ void GringoNumericFormat::computeGusStructures()
         Literal first = (*crule)[0];
         Component* component = solver.getComponent(first.getVariable());
         if(component == nullptr) continue;
+        for(unsigned j = 0; j < crule->size(); ++j)
+            ensureGUSData(solver, (*crule)[j].getVariable());
         if(first.isNegative()) processRecursiveNegativeCrule(crule);
         else processRecursivePositiveCrule(crule);
     }
@@ -157,7 +167,7 @@ void GringoNumericFormat::processRecursiveNegativeCrule(Clause* crule)
         Literal support = (*crule)[i];
         Var w = support.getVariable();
         solver.setFrozen(w);
-        if(literalsPostPropagator[support.getSign()][w].insert(component).second)
+        if(literalsPostPropagator.insert((uint64_t(NormalRule::plain(support).getIndex()) << 32) | component->getId()).second)
             solver.addPostPropagator(NormalRule::plain(support), component);
         bool doubleNegated = w < atomData.size() && !support.isRelevantForDependencyGraph() && !support.isToBeRemoved();
         if(support.isPositive() && w != a && solver.getComponent(w) == component && !doubleNegated) {

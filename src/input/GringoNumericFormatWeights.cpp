@@ -124,14 +124,14 @@ void GringoNumericFormat::add(WeightConstraintRule* rule)
     for(unsigned i = 0; i < rule->size(); ++i) {
         const int lit = rule->literals[i];
         if(lit < 0) {
-            AtomData& data = atomData[-lit];
-            data.negWeightConstraintsOccurrences.push_back(rule);
-            data.positionsInNegWeightConstraints.push_back(i);
+            WeightConstraintOccurrences& occurrences = atomData[-lit].weightConstraints();
+            occurrences.negWeightConstraintsOccurrences.push_back(rule);
+            occurrences.positionsInNegWeightConstraints.push_back(i);
         }
         else {
-            AtomData& data = atomData[lit];
-            data.posWeightConstraintsOccurrences.push_back(rule);
-            data.positionsInPosWeightConstraints.push_back(i);
+            WeightConstraintOccurrences& occurrences = atomData[lit].weightConstraints();
+            occurrences.posWeightConstraintsOccurrences.push_back(rule);
+            occurrences.positionsInPosWeightConstraints.push_back(i);
         }
     }
     if(rule->bound <= rule->currentValue)

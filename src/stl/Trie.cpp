@@ -1,43 +1,61 @@
 #include "stl/Trie.h"
 
-Trie::Node::~Node()
+namespace
 {
-    for(auto& child : childrenMap)
-        delete child.second;
+const std::size_t INITIAL_EDGES = 16;
 }
 
-Trie::Trie() : root(new Node(-1)), current(nullptr), numberOfLabels(0), disabled(false)
+Trie::Trie() : current(NONE), numberOfLabels(0), disabled(false)
 {
-    root->childrenMap.reserve(10);
+    clear();
 }
 
-Trie::~Trie()
+void Trie::rehash(std::size_t capacity)
 {
-    delete root;
+    std::vector<Edge> old(capacity, Edge{0, 0, 0});
+    old.swap(edges);
+    mask = capacity - 1;
+    for(const Edge& e : old) {
+        if(e.child == 0)
+            continue;
+        std::size_t slot = hash(e.parent, e.element) & mask;
+        while(edges[slot].child != 0)
+            slot = (slot + 1) & mask;
+        edges[slot] = e;
+    }
 }
 
 void Trie::addElement(int element)
 {
-    if(disabled || current == nullptr)
+    if(disabled || current == NONE)
         return;
-    auto it = current->childrenMap.find(element);
-    if(it != current->childrenMap.end()) {
-        current = it->second;
-        return;
+    std::size_t slot = hash(current, element) & mask;
+    while(edges[slot].child != 0) {
+        const Edge& e = edges[slot];
+        if(e.parent == current && e.element == element) {
+            current = e.child;
+            return;
+        }
+        slot = (slot + 1) & mask;
     }
-    Node* child = new Node(element);
-    current->childrenMap.emplace(element, child);
+    const unsigned child = static_cast<unsigned>(labels.size());
+    labels.push_back(NONE);
+    edges[slot] = Edge{current, element, child};
     current = child;
+    // Keep the table at most three quarters full: the node count is the
+    // edge count plus the root.
+    if(4 * (labels.size() - 1) > 3 * edges.size())
+        rehash(edges.size() * 2);
 }
 
 unsigned Trie::endInsertion()
 {
-    if(disabled || current == nullptr)
+    if(disabled || current == NONE)
         return UINT_MAX;
-    unsigned previous = current->label;
-    if(previous == UINT_MAX)
-        current->label = ++numberOfLabels;
-    current = nullptr;
+    unsigned previous = labels[current];
+    if(previous == NONE)
+        labels[current] = ++numberOfLabels;
+    current = NONE;
     return previous;
 }
 
@@ -48,7 +66,8 @@ void Trie::markCurrent()
 
 void Trie::clear()
 {
-    delete root;
-    root = new Node(-1);
-    current = nullptr;
+    std::vector<unsigned>(1, NONE).swap(labels);
+    std::vector<Edge>(INITIAL_EDGES, Edge{0, 0, 0}).swap(edges);
+    mask = INITIAL_EDGES - 1;
+    current = NONE;
 }

@@ -2,33 +2,28 @@
 #define DORV_TRIE_H
 
 #include <climits>
-#include <unordered_map>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
 
 // Dictionary of integer sequences (the signed atoms of the basic rules read
 // so far).  A sequence is inserted element by element; the node reached at
 // the end carries a label, so inserting a sequence that ended there before is
 // recognised as a repeat.
+//
+// Nodes are numbers (the root is 0) with their labels in one array; the
+// edges of all nodes live in one open-addressing hash table keyed by the
+// parent and the element.  Millions of rules thus cost a few arrays instead
+// of a heap object and a hash map per node, and freeing the trie is freeing
+// those arrays.
 class Trie
 {
 public:
-    struct Node
-    {
-        explicit Node(int c) : content(c), label(UINT_MAX) {}
-        ~Node();
-        Node(const Node&) = delete;
-        Node& operator=(const Node&) = delete;
-
-        int content;
-        unsigned label;
-        std::unordered_map<int, Node*> childrenMap;
-    };
-
     Trie();
-    ~Trie();
     Trie(const Trie&) = delete;
     Trie& operator=(const Trie&) = delete;
 
-    void startInsertion() { if(!disabled) current = root; }
+    void startInsertion() { if(!disabled) current = 0; }
     void addElement(int element);
     // Ends the sequence.  Returns the label the sequence had before this
     // insertion (UINT_MAX when the sequence is new; it then gets a label).
@@ -42,12 +37,36 @@ public:
     // Frees every node and ignores all later insertions.
     void disable() { clear(); disabled = true; }
     bool isDisabled() const { return disabled; }
-    bool isInserting() const { return current != nullptr; }
+    bool isInserting() const { return current != NONE; }
     unsigned getNumberOfLabels() const { return numberOfLabels; }
+    unsigned numberOfNodes() const { return static_cast<unsigned>(labels.size()); }
 
 private:
-    Node* root;
-    Node* current;
+    static constexpr unsigned NONE = UINT_MAX;
+
+    // An edge parent --element--> child; child 0 marks a free slot (the
+    // root is nobody's child).
+    struct Edge
+    {
+        unsigned parent;
+        int element;
+        unsigned child;
+    };
+
+    static uint64_t hash(unsigned parent, int element)
+    {
+        uint64_t key = (static_cast<uint64_t>(parent) << 32) | static_cast<uint32_t>(element);
+        key ^= key >> 33;
+        key *= 0xff51afd7ed558ccdULL;
+        key ^= key >> 33;
+        return key;
+    }
+    void rehash(std::size_t capacity);
+
+    std::vector<unsigned> labels;  // by node
+    std::vector<Edge> edges;       // size a power of two
+    std::size_t mask;
+    unsigned current;
     unsigned numberOfLabels;
     bool disabled;
 };

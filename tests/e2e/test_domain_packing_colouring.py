@@ -306,7 +306,7 @@ def configuration_cases(t, bin_dir, rng, rounds):
 def main():
     bin_dir = dt.bin_dir_from_args()
     rounds = 8 if dt.quick() else 40
-    t = dt.Tally("test_domain_heuristics_b")
+    t = dt.Tally("test_domain_packing_colouring")
     bin_packing_cases(t, bin_dir, random.Random(105), rounds)
     bin_packing_optimization_cases(t, bin_dir, random.Random(107), rounds // 2)
     colouring_cases(t, bin_dir, random.Random(120), rounds)

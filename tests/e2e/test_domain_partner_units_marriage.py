@@ -305,7 +305,7 @@ def test_sm(checker, rng):
 
 def main():
     args = dt.parse_args(__doc__)
-    tally = dt.Tally("test_domain_heuristics_c")
+    tally = dt.Tally("test_domain_partner_units_marriage")
     checker = Checker(args.bin_dir, tally)
     rng = random.Random(20260521)
     test_pup(checker, rng)

@@ -2,8 +2,14 @@
 // the weight-constraint records.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/strong_components.hpp>
+#include <set>
 #include "DependencyGraph.h"
 #include "Solver.h"
+#include "input/AtomData.h"
+#include "input/NormalRule.h"
 #include "input/WeightConstraintRule.h"
 #include "stl/Trie.h"
 
@@ -50,6 +56,126 @@ TEST(GringoTrie, MarkedPrefixIsARepeatAndDisabledTrieIgnoresEverything)
     insert(cleared, {1, 2});
     cleared.clear();
     EXPECT_EQ(insert(cleared, {1, 2}), UINT_MAX);
+}
+
+TEST(GringoTrie, ManySequencesThroughTableGrowthAndClear)
+{
+    // Enough nodes to grow the edge table many times; sequences share
+    // prefixes and use both signs.  The trie must agree with a set.
+    std::mt19937 rng(12345);
+    for(int round = 0; round < 2; ++round) {
+        Trie trie;
+        std::set<std::vector<int>> seen;
+        for(int i = 0; i < 20000; ++i) {
+            std::vector<int> sequence(1 + rng() % 5);
+            for(int& e : sequence)
+                e = static_cast<int>(rng() % 40 + 1) * (rng() % 2 ? 1 : -1);
+            trie.startInsertion();
+            for(int e : sequence)
+                trie.addElement(e);
+            bool repeat = trie.endInsertion() != UINT_MAX;
+            ASSERT_EQ(repeat, !seen.insert(sequence).second);
+        }
+        EXPECT_EQ(trie.getNumberOfLabels(), seen.size());
+        trie.clear();
+        EXPECT_EQ(trie.numberOfNodes(), 1u);
+        trie.startInsertion();
+        for(int e : *seen.begin())
+            trie.addElement(e);
+        EXPECT_EQ(trie.endInsertion(), UINT_MAX);
+    }
+}
+
+TEST(GringoDependencyGraph, NumbersComponentsAsBoostDoes)
+{
+    // Random graphs with the reader's edges into vertex 0: the components and
+    // their numbering must be those of boost's strong_components.
+    std::mt19937 rng(777);
+    Solver solver;
+    for(int round = 0; round < 200; ++round) {
+        const unsigned n = 2 + rng() % 60;
+        const unsigned m = rng() % (3 * n);
+        DependencyGraph graph(solver);
+        boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS> reference;
+        for(unsigned v = 1; v < n; ++v) {
+            graph.addEdge(v, 0);
+            boost::add_edge(v, 0, reference);
+        }
+        for(unsigned e = 0; e < m; ++e) {
+            unsigned from = 1 + rng() % (n - 1), to = 1 + rng() % (n - 1);
+            graph.addEdge(from, to);
+            boost::add_edge(from, to, reference);
+        }
+        graph.computeStrongConnectedComponents();
+        std::vector<unsigned> componentOf(boost::num_vertices(reference));
+        unsigned count = boost::strong_components(reference, boost::make_iterator_property_map(
+                                                                 componentOf.begin(), boost::get(boost::vertex_index, reference)));
+        ASSERT_EQ(graph.numberComponents(), count);
+        for(unsigned c = 0; c < count; ++c)
+            for(unsigned v : graph.getComponent(c))
+                ASSERT_EQ(componentOf[v], c);
+    }
+}
+
+TEST(GringoDependencyGraph, LongPathWithACycleAtItsEnd)
+{
+    // A path of 300000 vertices into a cycle: no recursion, one cyclic
+    // component (the last two vertices), completed first.
+    Solver solver;
+    DependencyGraph graph(solver);
+    const unsigned n = 300000;
+    for(unsigned v = 1; v < n; ++v)
+        graph.addEdge(v, v + 1);
+    graph.addEdge(n, n - 1);
+    graph.computeStrongConnectedComponents();
+    EXPECT_FALSE(graph.tight());
+    EXPECT_EQ(graph.numberOfVertices(), n + 1);
+    EXPECT_EQ(graph.numberComponents(), n);
+    EXPECT_EQ(graph.getComponent(1), (std::vector<unsigned>{n - 1, n}));
+    EXPECT_EQ(graph.getComponent(2), (std::vector<unsigned>{n - 2}));
+
+    std::vector<unsigned> first = {0, 1, 2, 3, 3};  // 0 -> 1 -> 2 -> 0, 3 alone
+    std::vector<unsigned> successors = {1, 2, 0};
+    std::vector<unsigned> componentOf;
+    EXPECT_EQ(DependencyGraph::strongComponents(4, first, successors, componentOf), 2u);
+    EXPECT_EQ(componentOf, (std::vector<unsigned>{0, 0, 0, 1}));
+}
+
+TEST(GringoRecords, RuleLiteralsBeyondTheirRoomAndAtomRecordsAcrossChunks)
+{
+    NormalRule* rule = NormalRule::create(2, 2);
+    for(Var v = 3; v < 40; ++v)
+        rule->addPositiveLiteral(v);
+    ASSERT_EQ(rule->size(), 38u);
+    EXPECT_TRUE(NormalRule::isPossiblySupportedHead((*rule)[0]));
+    for(unsigned i = 1; i < rule->size(); ++i)
+        EXPECT_EQ((*rule)[i], NormalRule::posBodyLiteral(i + 2));
+    NormalRule* copy = NormalRule::copy(*rule);
+    rule->removeLiteral(1);
+    EXPECT_EQ((*rule)[1], NormalRule::posBodyLiteral(39));
+    EXPECT_EQ((*copy)[1], NormalRule::posBodyLiteral(3));
+    rule->remove();
+    EXPECT_TRUE(rule->isRemoved());
+    delete rule;
+    delete copy;
+
+    AtomDataTable table;
+    table.push_back();
+    AtomData* early = &table[0];
+    early->numberOfHeadOccurrences = 7;
+    for(unsigned i = 1; i < 10000; ++i) {
+        table.push_back();
+        table[i].readNormalRule_headAtoms = i;
+    }
+    EXPECT_EQ(table.size(), 10000u);
+    EXPECT_EQ(&table[0], early);
+    EXPECT_EQ(table[0].numberOfHeadOccurrences, 7u);
+    EXPECT_EQ(table[9999].readNormalRule_headAtoms, 9999u);
+    EXPECT_FALSE(table[5000].hasWeightConstraints());
+    table[5000].weightConstraints().positionsInPosWeightConstraints.push_back(3);
+    EXPECT_TRUE(table[5000].hasWeightConstraints());
+    table.clear();
+    EXPECT_EQ(table.size(), 0u);
 }
 
 TEST(GringoDependencyGraph, ComponentsInCompletionOrderAndTightness)
