@@ -15,6 +15,9 @@
 
 DorvFacade* dorvFacadePointer = nullptr;
 
+const char* const DorvFacade::NO_DECISION_MESSAGE =
+    "The search stopped: the decision heuristic gave no decision while variables were unassigned, so no verdict was reached.";
+
 DorvFacade::DorvFacade()
     : numberOfModels(0), maxModels(1), printProgram(false), printDimacs(false), weakConstraintsAlg(0),
       disjCoresPreprocessing(false), queryAlgorithm(0)
@@ -100,43 +103,47 @@ void DorvFacade::solve()
         solver.printProgram();
         return;
     }
-    if (solver.preprocessing()) {
-        if (printDimacs) {
-            solver.printDimacs();
-            return;
-        }
-        if (queryAlgorithm != 0) {
-            solveQuery();
-            return;
-        }
-        solver.getChoiceHeuristic()->onStartingSolver(solver.numberOfVariables() - 1, solver.numberOfClauses());
-        if (solver.isOptimizationProblem()) {
-            solveWeakConstraints();
-            return;
-        }
-        enumerateModels();
-    }
-    if (numberOfModels == 0)
+    if (!solver.preprocessing()) {
         solver.getOutputBuilder()->onProgramIncoherent();
+        return;
+    }
+    if (printDimacs) {
+        solver.printDimacs();
+        return;
+    }
+    if (queryAlgorithm != 0)
+        solveQuery();
+    else {
+        solver.getChoiceHeuristic()->onStartingSolver(solver.numberOfVariables() - 1, solver.numberOfClauses());
+        if (solver.isOptimizationProblem())
+            solveWeakConstraints();
+        else if (enumerateModels() && numberOfModels == 0)
+            solver.getOutputBuilder()->onProgramIncoherent();
+    }
+    // What was printed stays; the verdict the search did not reach is not
+    // printed.
+    if (solver.heuristicGaveUp()) {
+        std::cerr << noDecisionMessage << std::endl;
+        solver.getOutputBuilder()->onNoVerdict();
+    }
 }
 
-void DorvFacade::enumerateModels()
+bool DorvFacade::enumerateModels()
 {
-    std::vector<Literal> noAssumptions;
     for (;;) {
-        solver.clearIncremental();
-        unsigned result = solver.hasPropagators() ? solver.solvePropagators(noAssumptions)
-                                                  : solver.solveWithoutPropagators(noAssumptions);
+        unsigned result = solver.solve();
+        if (result == INCOHERENT)
+            return true;
         if (result != COHERENT)
-            return;
+            return false;
         if (!solver.lateHeuristicEvents())
             solver.getChoiceHeuristic()->onAnswerSet();
         solver.printAnswerSet();
         if (solver.lateHeuristicEvents())
             solver.getChoiceHeuristic()->onAnswerSet();
         if (++numberOfModels >= maxModels)
-            return;
+            return true;
         if (!solver.addClauseFromModelAndRestart())
-            return;
+            return true;
     }
 }

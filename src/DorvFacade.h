@@ -30,6 +30,10 @@ public:
     void setMinimizeUnsatCore(bool b) { solver.setMinimizeUnsatCore(b); }
     // Print the banner once the input has been read (rather than before).
     void setGreetingsAfterReading(bool b) { greetingsAfterReading = b; }
+    // The line written to standard error when the decision heuristic gave no
+    // decision and the run ends without a verdict.
+    void setNoDecisionMessage(const char* m) { noDecisionMessage = m; }
+    static const char* const NO_DECISION_MESSAGE;
 
     Solver& getSolver() { return solver; }
     unsigned getNumberOfModels() const { return numberOfModels; }
@@ -45,7 +49,10 @@ private:
     // signal handler never meets the builder being replaced.
     void installOutputBuilder(OutputBuilder* b);
     DimacsOutputBuilder* readDimacs();
-    void enumerateModels();
+    // True when the enumeration ended with the answer sets it was asked for
+    // or with a proof that there are no more; false when a search stopped
+    // without one.
+    bool enumerateModels();
     void solveWeakConstraints();
     void solveQuery();
 
@@ -58,6 +65,7 @@ private:
     bool disjCoresPreprocessing;
     unsigned queryAlgorithm;
     bool greetingsAfterReading = false;
+    const char* noDecisionMessage = NO_DECISION_MESSAGE;
 };
 
 // The one facade of the process, for the signal handler.

@@ -444,6 +444,10 @@ unsigned Solver::solveWithoutPropagators(std::vector<Literal>& assumptions)
 
         deleteClausesIfNecessary();
         unsigned result = chooseLiteral(assumptions);
+        if(result == DECIDE_ASSUMPTIONS_AGAIN) {
+            if(!settleConflictLeftByHeuristic()) return INCOHERENT;
+            continue;
+        }
         if(result != COHERENT) return result;
         if(checkLimits(start)) return INTERRUPTED;
     }
@@ -486,6 +490,10 @@ unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
 
         deleteClausesIfNecessary();
         unsigned result = chooseLiteral(assumptions);
+        if(result == DECIDE_ASSUMPTIONS_AGAIN) {
+            if(!settleConflictLeftByHeuristic()) return INCOHERENT;
+            continue;
+        }
         if(result != COHERENT) return result;
         if(checkLimits(start)) return INTERRUPTED;
     }
@@ -553,6 +561,16 @@ unsigned Solver::modelFound(std::vector<Literal>& assumptions)
     return COHERENT;
 }
 
+bool Solver::settleConflictLeftByHeuristic()
+{
+    // A clause that the heuristic added at level 0 may have met a conflict
+    // there; the propagation queue is empty, so the loop would not see it.
+    if(!conflictDetected()) return true;
+    if(currentDecisionLevel == 0 || !analyzeConflict()) return false;
+    choiceHeuristic->onConflict();
+    return true;
+}
+
 bool Solver::checkLimits(time_t start)
 {
     ++numberOfChoices;
@@ -581,15 +599,28 @@ unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions)
         else
             choice = a;
     }
+    // A choice the heuristic made while going below the assumption levels
+    // is taken once they are decided again, unless it got a value meanwhile.
+    if(choice == Literal::null && choiceAfterAssumptions != Literal::null) {
+        if(isUndefined(choiceAfterAssumptions)) choice = choiceAfterAssumptions;
+        choiceAfterAssumptions = Literal::null;
+    }
     if(choice == Literal::null) {
         choice = choiceHeuristic->makeAChoice();
-        if(choice == Literal::null) {
+        // No decision, or one the engine cannot take (a heuristic must decide
+        // an unassigned literal), proves nothing: the search ends without a
+        // verdict, and so does the run.
+        if(choice == Literal::null || (currentDecisionLevel >= assumptions.size() && !isUndefined(choice))) {
             heuristicGaveUp_ = true;
             return INCOHERENT;
         }
-        // A heuristic must decide an unassigned literal; one that does not
-        // ends the search without a verdict.
-        if(!isUndefined(choice)) return INTERRUPTED;
+        // The heuristic went back below the assumption levels while deciding
+        // (a restart, a clause added at level 0): the assumptions are decided
+        // again before its choice.
+        if(currentDecisionLevel < assumptions.size()) {
+            choiceAfterAssumptions = choice;
+            return DECIDE_ASSUMPTIONS_AGAIN;
+        }
     }
     ++currentDecisionLevel;
     unrollVector.push_back(variables.numberOfAssignedLiterals());
@@ -617,6 +648,7 @@ void Solver::completeModel()
 void Solver::unroll(unsigned level)
 {
     if(level >= currentDecisionLevel) return;
+    choiceAfterAssumptions = Literal::null;
     unsigned target = unrollVector[level];
     while(variables.numberOfAssignedLiterals() > target) choiceHeuristic->onVarUndefined(variables.unassignLast());
     currentDecisionLevel = level;

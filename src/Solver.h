@@ -178,8 +178,12 @@ public:
     unsigned solveWithoutPropagators(std::vector<Literal>& assumptions);
     unsigned solvePropagators(std::vector<Literal>& assumptions);
     bool analyzeConflict();
-    // COHERENT when a decision was taken, otherwise the result that ends the search.
+    // COHERENT when a decision was taken, DECIDE_ASSUMPTIONS_AGAIN when the
+    // heuristic went back below the assumption levels (the loop goes on
+    // without a decision and decides the heuristic's choice after the
+    // assumptions), otherwise the result that ends the search.
     unsigned chooseLiteral(std::vector<Literal>& assumptions);
+    static const unsigned DECIDE_ASSUMPTIONS_AGAIN = 2;
     void completeModel();
 
     void unroll(unsigned level);
@@ -216,8 +220,9 @@ public:
     void setMinimizeUnsatCore(bool b) { minimizeUnsatCore_ = b; }
     const Clause* getUnsatCore() const { return unsatCore; }
     void minimizeUnsatCore(std::vector<Literal>& assumptions);
-    // The last search ended because the decision heuristic gave no
-    // decision: its INCOHERENT proves nothing.
+    // A search ended because the decision heuristic gave no decision (or an
+    // assigned literal): nothing it would have concluded is proven, and
+    // every later search of this engine ends at once as interrupted.
     bool heuristicGaveUp() const { return heuristicGaveUp_; }
     // One search under the assumptions with the variant that fits (used by
     // solve and the core minimisation).
@@ -329,6 +334,9 @@ public:
     bool callSimplifications_;
     bool lateHeuristicEvents_ = false;
     bool heuristicGaveUp_ = false;
+    // The heuristic's choice made below the assumption levels, to be decided
+    // after them; cleared by backtracking.
+    Literal choiceAfterAssumptions = Literal::null;
     bool restartOfSearch_ = false;
     bool glucoseHeuristic_;
     uint64_t conflicts;
@@ -381,6 +389,8 @@ private:
     unsigned modelFound(std::vector<Literal>& assumptions);
     bool checkLimits(time_t start);
     bool doRestartOfSearch();
+    // False when a conflict left by the heuristic ends the search.
+    bool settleConflictLeftByHeuristic();
     void deleteLearnedClause(Clause* c);
     void detachClause(Clause* c);
     // Watches a clause of three or more literals and stores it as an input clause.

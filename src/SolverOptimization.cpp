@@ -28,10 +28,12 @@ void keepOnlyAssumptions(const Solver& solver, Clause& core)
 
 // The search variant that fits what the engine holds.  A search that ends
 // because the heuristic gives no decision proves nothing: it is reported as
-// interrupted, never as the absence of a model.
+// interrupted, never as the absence of a model, and the searches after it
+// end at once (the run has no verdict left to find).
 unsigned Solver::search(std::vector<Literal>& assumptions)
 {
-    heuristicGaveUp_ = false;
+    if(heuristicGaveUp_) return INTERRUPTED;
+    choiceAfterAssumptions = Literal::null;
     unsigned result = hasPropagators() ? solvePropagators(assumptions) : solveWithoutPropagators(assumptions);
     return result == INCOHERENT && heuristicGaveUp_ ? INTERRUPTED : result;
 }

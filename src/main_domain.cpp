@@ -29,6 +29,9 @@ int main(int argc, char** argv)
     dorvFacadePointer = facade;
     facade->getSolver().setLateHeuristicEvents(true);
     facade->setGreetingsAfterReading(true);
+    facade->setNoDecisionMessage(
+        "The search stopped: the decision heuristic gave no decision while variables were unassigned, so no verdict "
+        "was reached (with --heuristic-fallback the activity heuristic decides what it leaves open).");
     dorv::Options::setOptions(*facade);
     installSignalHandlers();
     facade->readInput();

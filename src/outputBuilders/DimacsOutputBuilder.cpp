@@ -51,3 +51,9 @@ void DimacsOutputBuilder::optimumFound()
     EXIT_CODE = 10;
     std::cout << "s OPTIMUM FOUND" << std::endl;
 }
+
+void DimacsOutputBuilder::onNoVerdict()
+{
+    if (numberOfModels == 0 || maxsat)
+        std::cout << "s UNKNOWN" << std::endl;
+}

@@ -19,6 +19,8 @@ public:
     void optimumFound() override;
     // A bound is no solution: it is a comment, never an "o" line.
     void foundLowerBound(uint64_t lowerBound) override;
+    // "s UNKNOWN", unless a verdict line was printed already.
+    void onNoVerdict() override;
 
     void setMaxsat(bool value) { maxsat = value; }
     bool isMaxsat() const { return maxsat; }

@@ -28,6 +28,8 @@ public:
     // "OPTIMUM", exit code 30.
     virtual void optimumFound();
     virtual void foundLowerBound(uint64_t lowerBound) {}
+    // The run ends without a verdict (the search stopped unproven).
+    virtual void onNoVerdict() {}
     virtual void onFinish() {}
     // Called from the signal handler: may only write(2) text that is ready.
     virtual void onKill() {}

@@ -29,6 +29,8 @@ unsigned OllBB::run()
         if(ub_ == lb_ || result == OPTIMUM_FOUND)
             return strategyModelGuided->completedLevel() ? OPTIMUM_FOUND : OPTIMUM_FOUND_STOP;
         if(result == INCOHERENT) break;
+        // A heuristic that gave no decision ends the run, not the phase.
+        if(solver.heuristicGaveUp()) return INTERRUPTED;
         setLimit(counter);
     }
     // Only an answer set of this level makes its best cost the optimum.

@@ -8,6 +8,9 @@ import sys
 import tempfile
 
 BANNER_SCRIPT = "c DORV 2.0 [script: PYTHON]"
+# The start of the line on standard error of a run whose decision heuristic
+# gave no decision (the run ends without a verdict).
+NO_DECISION = "The search stopped: the decision heuristic gave no decision"
 
 
 def parse_args(description=""):
@@ -505,6 +508,77 @@ class QueryOutput:
 
 
 QUERY_ALGORITHMS = ("--query-algorithm=ict", "--query-algorithm=or")
+
+
+# ---------------------------------------------------------------------------
+# Runs whose decision heuristic may give up
+# ---------------------------------------------------------------------------
+
+def run_dorv_in_time(bin_dir, ground_text, args, program="dorv-script", timeout=60):
+    """run_dorv, or None when the run does not end within timeout seconds."""
+    try:
+        return run_dorv(bin_dir, ground_text, args, program, timeout)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def gave_up(r):
+    """Whether a run (a completed process) stopped because its heuristic gave
+    no decision: the one line on standard error, and an exit code that claims
+    no proof."""
+    return r is not None and (r.stderr.startswith(NO_DECISION) and r.stderr.count("\n") == 1
+            and r.returncode not in (20, 30))
+
+
+def stderr_fault(r):
+    """A description of an unexpected exit code or standard error (or of a
+    run that did not end in time, None), or None."""
+    if r is None:
+        return "no end within the timeout"
+    if gave_up(r) or (not r.stderr and r.returncode in (0, 10, 20, 30)):
+        return None
+    return "exit %d, stderr %r" % (r.returncode, r.stderr[:300])
+
+
+def optimum_fault(r, expected):
+    """None when an optimization run (default output) claims only what holds:
+    clasp's optimum `expected` (None: no answer set) proven with OPTIMUM and
+    exit 30, INCOHERENT exactly when there is none, or, when the heuristic
+    gave up, neither OPTIMUM nor INCOHERENT."""
+    fault = stderr_fault(r)
+    if fault:
+        return fault
+    runs, optimum, incoherent = parse_dorv_optimization(r.stdout)
+    if gave_up(r):
+        return "OPTIMUM or INCOHERENT after giving up" if optimum or incoherent else None
+    if expected is None:
+        return None if incoherent and not runs and not optimum else "expected INCOHERENT"
+    got = runs[-1][1] if runs else None
+    if optimum and r.returncode == 30 and (got == expected or (expected == [] and got is not None and not any(got))):
+        return None
+    return "optimum %s (OPTIMUM %s, exit %d), clasp %s" % (got, optimum, r.returncode, expected)
+
+
+def cautious_fault(r, expected):
+    """None when a query run claims only what holds: clasp's cautious
+    consequences `expected` (None: no answer set) as its one answer line, or
+    INCOHERENT, or, when the heuristic gave up, neither.  Lines other than
+    the answer line and the verdict (statistics of a heuristic) are ignored."""
+    fault = stderr_fault(r)
+    if fault:
+        return fault
+    answers = [l for l in r.stdout.splitlines() if l.startswith("{") and l.endswith("}")]
+    incoherent = "INCOHERENT" in r.stdout.splitlines()
+    if gave_up(r):
+        return "consequences or INCOHERENT after giving up" if answers or incoherent else None
+    if expected is None:
+        return None if incoherent and not answers else "expected INCOHERENT, got %r" % answers
+    if incoherent or len(answers) != 1:
+        return "%d answer lines, INCOHERENT %s" % (len(answers), incoherent)
+    got = answers[0][1:-1].split(", ") if answers[0] != "{}" else []
+    if len(set(got)) != len(got) or frozenset(got) != expected:
+        return "consequences %s, clasp %s" % (sorted(got), sorted(expected))
+    return None
 
 
 def dorv_query(bin_dir, text, algorithm, extra=(), program="dorv-script"):

@@ -5,9 +5,14 @@ heuristics on small encodings that use the atom names each heuristic reads.
 For random instances (fixed seeds) and a few fixed ones, compared with clasp:
 - alone, a heuristic decides only its own atoms and gives up once they are
   decided, so it may stop before every answer set was printed: what it prints
-  must be answer sets of clasp, without repeats, and the verdict must agree;
+  must be answer sets of clasp, without repeats, and the verdict must agree
+  unless it gave up;
 - with a fallback (--heuristic-fallback, --heuristic-combined, --heuristic-ccp)
   `-n 0` must print exactly clasp's answer sets;
+- a heuristic alone that gives up (an atom of no problem left open, DIMACS
+  input without atom names) claims nothing: no INCOHERENT, OPTIMUM or
+  consequences, "s UNKNOWN" in the DIMACS form; with the fallback every
+  weak-constraint algorithm and both queries agree with clasp;
 - the statistics lines after each answer set (and the combined configuration
   heuristic's lines when one of its phases ends) have their fixed form.
 """
@@ -170,22 +175,33 @@ def run(bin_dir, ground, args):
     return models, incoherent, r.stdout, fault
 
 
+def alone_fault(models, incoherent, r, expected, after_model=None, bins_check=None):
+    """None when a run of a heuristic on its own is sound: printed answer
+    sets are clasp's without repeats; either the heuristic gave up (no
+    verdict, the line on standard error) or the run ended with the right
+    verdict (a model when clasp has one, INCOHERENT when it has none)."""
+    if not dt.gave_up(r) and (r.returncode != 0 or r.stderr):
+        return "exit %d, stderr %r" % (r.returncode, r.stderr[:300])
+    if dt.gave_up(r) and incoherent:
+        return "INCOHERENT although the heuristic gave up"
+    if not dt.gave_up(r) and (incoherent != (not expected) or bool(models) == (not expected)):
+        return "verdict: %d answer sets, INCOHERENT %s; clasp has %d" % (len(models), incoherent, len(expected))
+    if not set(models) <= set(expected):
+        return "answer sets not in clasp: %s" % [sorted(m) for m in set(models) - set(expected)][:2]
+    if len(set(models)) != len(models):
+        return "an answer set printed twice"
+    if after_model is not None:
+        return statistics_problem(split_output(r.stdout), after_model, bins_check)
+    return None
+
+
 def check_alone(t, bin_dir, name, ground, expected, option, after_model, bins_check=None):
-    """The heuristic on its own: printed answer sets are clasp's, no repeats,
-    the verdict agrees, and the statistics have their form."""
+    """The heuristic on its own: sound by alone_fault, and the statistics
+    have their form."""
     for n in ("1", "0"):
         what = "%s %s -n %s" % (name, option, n)
-        models, incoherent, out, fault = run(bin_dir, ground, (option, "-n", n))
-        if fault is None:
-            if incoherent != (not expected) or bool(models) == (not expected):
-                fault = "verdict: %d answer sets, INCOHERENT %s; clasp has %d" % (len(models), incoherent,
-                                                                                   len(expected))
-            elif not set(models) <= set(expected):
-                fault = "answer sets not in clasp: %s" % [sorted(m) for m in set(models) - set(expected)][:2]
-            elif len(set(models)) != len(models):
-                fault = "an answer set printed twice"
-            else:
-                fault = statistics_problem(split_output(out), after_model, bins_check)
+        models, incoherent, r = dt.dorv_answer_sets(bin_dir, ground, args=(option, "-n", n), program=PROGRAM)
+        fault = alone_fault(models, incoherent, r, expected, after_model, bins_check)
         t.check(fault is None, "%s: %s" % (what, fault))
 
 
@@ -303,6 +319,89 @@ def configuration_cases(t, bin_dir, rng, rounds):
     t.check(blocks > 0, "no run printed the combined configuration heuristic's statistics")
 
 
+OPT_ALGORITHMS = ["oll", "pmres", "opt", "basic", "mgd", "interleaving-choices", "interleaving-restarts"]
+
+
+def random_problem(rng, r):
+    """A random colouring or bin-packing text (alternating), its option and
+    the statistics after each answer set with the fallback."""
+    if r % 2 == 0:
+        return random_colouring(rng), "--heuristic-colouring", [MINISAT_LINE] + COMBINED_LINES, None
+    sizes, nr_bins, capacity = random_bin_packing(rng)
+    return (bin_packing(sizes, nr_bins, capacity), "--heuristic-binpacking",
+            [MINISAT_LINE, "bins"] + COMBINED_LINES, bins_checker(nr_bins))
+
+
+def open_atom_cases(t, bin_dir, rng, rounds):
+    """An atom of no problem ({extra}) stays open after a heuristic decided
+    its own atoms: alone it gives up, which is no proof (never INCOHERENT
+    for a program with answer sets); with the fallback every answer set."""
+    for r in range(rounds):
+        text, option, combined, bins_check = random_problem(rng, r)
+        ground, expected = solved(text + "{extra}.\n")
+        name = "random problem %d with an open atom" % r
+        for n in ("1", "0"):
+            models, incoherent, run = dt.dorv_answer_sets(bin_dir, ground, args=(option, "-n", n), program=PROGRAM)
+            fault = alone_fault(models, incoherent, run, expected)
+            t.check(fault is None, "%s %s -n %s: %s" % (name, option, n, fault))
+        check_all(t, bin_dir, name, ground, expected, [option, "--heuristic-fallback"], combined, bins_check)
+
+
+def optimization_and_query_cases(t, bin_dir, rng, rounds):
+    """Weak constraints (fewer uses of one colour, fewer bins) and cautious
+    consequences: with the fallback clasp's optimum under every algorithm
+    and clasp's consequences under both queries; alone, no claim that does
+    not hold."""
+    for r in range(rounds):
+        text, option, _, _ = random_problem(rng, r)
+        if option == "--heuristic-colouring":
+            text += "#minimize { 1,X : chosenColour(X,c0) }.\n"
+        else:
+            text += "used(B) :- vertex_bin(I,B).\n#minimize { 1,B : used(B) }.\n"
+        ground = dt.ground(text)
+        optimum = dt.clasp_optimum(ground)
+        cautious = dt.clasp_cautious(ground)
+        for options in ([option], [option, "--heuristic-fallback"]):
+            runs = [("--weakconstraints-algorithm=" + a, dt.optimum_fault, optimum) for a in OPT_ALGORITHMS]
+            runs += [(q, dt.cautious_fault, cautious) for q in dt.QUERY_ALGORITHMS]
+            for word, judge, expected in runs:
+                run = dt.run_dorv_in_time(bin_dir, ground, options + [word], program=PROGRAM)
+                fault = judge(run, expected)
+                if fault is None and len(options) > 1 and dt.gave_up(run):
+                    fault = "gave up with the fallback"
+                t.check(fault is None, "random problem %d %s %s: %s" % (r, " ".join(options), word, fault))
+
+
+def dimacs_cases(t, bin_dir, rng, rounds):
+    """DIMACS input has no atom names: alone a problem heuristic decides
+    nothing and the run ends with "s UNKNOWN" (never "s UNSATISFIABLE" for a
+    satisfiable formula) unless level 0 settles it; with the fallback the
+    verdict is minisat's and the model satisfies the formula."""
+    for r in range(rounds):
+        n = rng.randint(5, 16)
+        clauses = dt.random_kcnf(rng, n, int(n * rng.uniform(3.0, 5.5)))
+        text = dt.cnf_text(n, clauses)
+        verdict = {"SAT": "SATISFIABLE", "UNSAT": "UNSATISFIABLE"}[dt.minisat_verdict(text)]
+        for option in ("--heuristic-colouring", "--heuristic-binpacking"):
+            run = dt.run_dorv_in_time(bin_dir, text, [option], program=PROGRAM)
+            got = dt.s_line(run.stdout)
+            if dt.gave_up(run):
+                fault = None if got == "UNKNOWN" and run.returncode == 0 else "s %s, exit %d" % (got, run.returncode)
+            else:
+                fault = dt.stderr_fault(run) or (None if got == verdict else "s %s, minisat %s" % (got, verdict))
+            t.check(fault is None, "random formula %d %s: %s" % (r, option, fault))
+            run = dt.run_dorv(bin_dir, text, [option, "--heuristic-fallback"], program=PROGRAM)
+            got, models = dt.s_line(run.stdout), dt.v_lines(run.stdout)
+            fault = None
+            if run.returncode != {"SATISFIABLE": 10, "UNSATISFIABLE": 20}[verdict] or run.stderr:
+                fault = "exit %d, stderr %r" % (run.returncode, run.stderr[:200])
+            elif got != verdict:
+                fault = "s %s, minisat %s" % (got, verdict)
+            elif verdict == "SATISFIABLE" and not (len(models) == 1 and dt.satisfies(models[0], clauses)):
+                fault = "model %s" % models
+            t.check(fault is None, "random formula %d %s --heuristic-fallback: %s" % (r, option, fault))
+
+
 def main():
     bin_dir = dt.bin_dir_from_args()
     rounds = 8 if dt.quick() else 40
@@ -311,6 +410,9 @@ def main():
     bin_packing_optimization_cases(t, bin_dir, random.Random(107), rounds // 2)
     colouring_cases(t, bin_dir, random.Random(120), rounds)
     configuration_cases(t, bin_dir, random.Random(106), rounds)
+    open_atom_cases(t, bin_dir, random.Random(108), rounds)
+    optimization_and_query_cases(t, bin_dir, random.Random(109), rounds // 2)
+    dimacs_cases(t, bin_dir, random.Random(110), rounds)
     t.finish()
 
 

@@ -248,6 +248,58 @@ def test_pup_combined(checker):
                         "combined list on other input: %r" % r.stdout[:300])
 
 
+OPT_ALGORITHMS = ["oll", "pmres", "opt", "basic", "mgd", "interleaving-choices", "interleaving-restarts"]
+
+# Units in use, to be as few as possible.
+PUP_MINIMIZE = """
+usedunit(U) :- unit2zone(U,Z).
+usedunit(U) :- unit2sensor(U,S).
+#minimize { 1,U : usedunit(U) }.
+"""
+
+# Three zones and three sensors without the partner limit: after a model the
+# heuristic's nogoods bring the engine back to level 0, below the bound of
+# the model-guided algorithms.
+PUP_FEWEST_UNITS = """
+zone(1). zone(2). zone(3). sensor(101). sensor(102). sensor(103). comUnit(1). comUnit(2). comUnit(3).
+zone2sensor(1,101). zone2sensor(1,102). zone2sensor(2,101). zone2sensor(2,103). zone2sensor(3,102). maxElements(2).
+1 { unit2zone(U,Z) : comUnit(U) } 1 :- zone(Z).
+1 { unit2sensor(U,S) : comUnit(U) } 1 :- sensor(S).
+:- comUnit(U), maxElements(M), #count { Z : unit2zone(U,Z) } > M.
+:- comUnit(U), maxElements(M), #count { S : unit2sensor(U,S) } > M.
+partnerunits(U,P) :- unit2zone(U,Z), zone2sensor(Z,S), unit2sensor(P,S), U != P.
+""" + PUP_MINIMIZE
+
+
+def test_pup_optimization(checker, rng):
+    """Fewest units: with the fallback every weak-constraint algorithm proves
+    clasp's optimum and both query algorithms print clasp's consequences;
+    alone, a run claims nothing that does not hold."""
+    cases = [("fewest units", PUP_FEWEST_UNITS)]
+    for case in range(3 if dt.quick() else 12):
+        cases.append(("random fewest units %d" % case, random_pup(rng, 3)[0] + PUP_MINIMIZE))
+    for name, text in cases:
+        ground = dt.ground(text)
+        optimum = dt.clasp_optimum(ground)
+        cautious = dt.clasp_cautious(ground)
+        for mode in (PUP_MODES if name == "fewest units" else [rng.choice(PUP_MODES)]):
+            for fallback in ([], ["--heuristic-fallback"]):
+                options = ["--heuristic-pup=" + mode] + fallback
+                for algorithm in OPT_ALGORITHMS:
+                    r = dt.run_dorv_in_time(checker.bin_dir, ground,
+                                            options + ["--weakconstraints-algorithm=" + algorithm], program=PROGRAM)
+                    fault = dt.optimum_fault(r, optimum)
+                    if fault is None and fallback and dt.gave_up(r):
+                        fault = "gave up with the fallback"
+                    checker.tally.check(fault is None, "%s %s %s: %s" % (name, " ".join(options), algorithm, fault))
+                for query in dt.QUERY_ALGORITHMS:
+                    r = dt.run_dorv_in_time(checker.bin_dir, ground, options + [query], program=PROGRAM)
+                    fault = dt.cautious_fault(r, cautious)
+                    if fault is None and fallback and dt.gave_up(r):
+                        fault = "gave up with the fallback"
+                    checker.tally.check(fault is None, "%s %s %s: %s" % (name, " ".join(options), query, fault))
+
+
 # ---------------------------------------------------------------------------
 # Stable marriage
 # ---------------------------------------------------------------------------
@@ -311,6 +363,7 @@ def main():
     test_pup(checker, rng)
     test_pup_other_input(checker)
     test_pup_combined(checker)
+    test_pup_optimization(checker, rng)
     test_sm(checker, rng)
     tally.finish()
 

@@ -100,9 +100,10 @@ def edge_cases(bin_dir, results):
                   f"ignore polarity: {named(ev, 'onLiteralsTrue')[:3]}")
 
     # Commands.
+    # Giving up proves nothing: no verdict, the reason on standard error.
     r, ev = run_free(bin_dir, {"responses": ["[4, 0]"]})
-    results.check(r.stdout.splitlines()[-1:] == ["INCOHERENT"] and r.returncode == 0,
-                  f"[4, 0]: {r.stdout!r}")
+    results.check("INCOHERENT" not in r.stdout and r.returncode == 0 and dorvtest.NO_DECISION in r.stderr,
+                  f"[4, 0]: {r.stdout!r}, exit {r.returncode}")
     r, ev = run_free(bin_dir, {"responses": ["[2]", "[3]", "[1, 0]"]})
     calls = named(ev, "choiceVars")
     restart = [i for i, e in enumerate(ev) if e[0] == "onRestart"]

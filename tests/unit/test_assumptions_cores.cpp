@@ -272,9 +272,14 @@ class GivingUp : public MinisatHeuristic
 {
 public:
     explicit GivingUp(Solver& s) : MinisatHeuristic(s) {}
+    unsigned requests = 0;
 
 protected:
-    Literal makeAChoiceProtected() override { return Literal::null; }
+    Literal makeAChoiceProtected() override
+    {
+        ++requests;
+        return Literal::null;
+    }
 };
 }
 
@@ -283,25 +288,140 @@ TEST(Assumptions, AHeuristicThatGivesUpProvesNothing)
     // x1 v x2 v x3, and y free: deciding y is left to the heuristic.
     Formula f{4, {{1, 2, 3}, {4, -4, 1}}};
     Solver solver;
-    solver.setChoiceHeuristic(new GivingUp(solver));
+    GivingUp* heuristic = new GivingUp(solver);
+    solver.setChoiceHeuristic(heuristic);
     ASSERT_TRUE(load(solver, f));
     solver.setComputeUnsatCores(true);
     std::vector<Literal> assumptions = {Literal(2, NEGATIVE), Literal(3, NEGATIVE)};
     EXPECT_EQ(solver.solve(assumptions), INTERRUPTED);
     EXPECT_EQ(solver.getUnsatCore(), nullptr);
+    EXPECT_TRUE(solver.heuristicGaveUp());
 
+    // The run has no verdict left to find: a later search ends at once,
+    // without asking the heuristic again.
+    solver.unrollToZero();
+    solver.clearConflictStatus();
+    EXPECT_EQ(heuristic->requests, 1u);
+    EXPECT_EQ(solver.solve(assumptions), INTERRUPTED);
+    EXPECT_EQ(solver.solve(), INTERRUPTED);
+    EXPECT_EQ(heuristic->requests, 1u);
+}
+
+TEST(Assumptions, ACoreStaysWhenItsMinimisationMeetsAHeuristicThatGivesUp)
+{
     // The core {x1, x2, x3} is found without a decision; its retry under
     // ~x2, ~x3 (x1 is no optimization literal) needs one, which the heuristic
     // refuses: the core must stay.
-    solver.unrollToZero();
-    solver.clearConflictStatus();
+    Formula f{4, {{1, 2, 3}, {4, -4, 1}}};
+    Solver solver;
+    solver.setChoiceHeuristic(new GivingUp(solver));
+    ASSERT_TRUE(load(solver, f));
+    solver.setComputeUnsatCores(true);
     solver.setLevels(1);
     solver.addOptimizationLiteral(Literal(2, POSITIVE), 1, 0, false);
     solver.addOptimizationLiteral(Literal(3, POSITIVE), 1, 0, false);
     solver.setMinimizeUnsatCore(true);
-    assumptions = {Literal(1, NEGATIVE), Literal(2, NEGATIVE), Literal(3, NEGATIVE)};
+    std::vector<Literal> assumptions = {Literal(1, NEGATIVE), Literal(2, NEGATIVE), Literal(3, NEGATIVE)};
     EXPECT_EQ(solver.solve(assumptions), INCOHERENT);
     std::vector<int> core = coreLiterals(solver);
     std::sort(core.begin(), core.end());
     EXPECT_EQ(core, std::vector<int>({1, 2, 3}));
+    EXPECT_TRUE(solver.heuristicGaveUp());
+}
+
+namespace
+{
+// Restarts the engine at its first decision request, then decides the
+// first unassigned variable positive.
+class RestartingFirst : public MinisatHeuristic
+{
+public:
+    explicit RestartingFirst(Solver& s) : MinisatHeuristic(s) {}
+    unsigned levelOfFirstRequest = 0;
+
+protected:
+    Literal makeAChoiceProtected() override
+    {
+        if(!restarted) {
+            restarted = true;
+            levelOfFirstRequest = solver.getCurrentDecisionLevel();
+            solver.doRestart();
+        }
+        for(Var v = 1; v < solver.numberOfVariables(); ++v)
+            if(solver.isUndefined(v)) return Literal(v, POSITIVE);
+        return Literal::null;
+    }
+
+private:
+    bool restarted = false;
+};
+}
+
+TEST(Assumptions, AHeuristicThatRestartsAtTheAssumptionLevelHasTheAssumptionsDecidedAgain)
+{
+    // x1 v x2, x2 v x3 v x4.  The heuristic is first asked at level 2, the
+    // last assumption level, for x4; its restart goes back to level 0, and
+    // its choice x1 would contradict the first assumption.
+    Formula f{4, {{1, 2}, {2, 3, 4}}};
+    for(unsigned withCores = 0; withCores < 2; ++withCores) {
+        Solver solver;
+        RestartingFirst* heuristic = new RestartingFirst(solver);
+        solver.setChoiceHeuristic(heuristic);
+        ASSERT_TRUE(load(solver, f));
+        solver.setComputeUnsatCores(withCores == 1);
+        std::vector<Literal> assumptions = {Literal(1, NEGATIVE), Literal(3, NEGATIVE)};
+        EXPECT_EQ(solver.solve(assumptions), COHERENT);
+        EXPECT_EQ(heuristic->levelOfFirstRequest, 2u);
+        EXPECT_TRUE(solver.isFalse(Var(1)));
+        EXPECT_TRUE(solver.isTrue(Var(2)));
+        EXPECT_TRUE(solver.isFalse(Var(3)));
+        EXPECT_EQ(solver.getDecisionLevel(Var(1)), 1u);
+        EXPECT_EQ(solver.getDecisionLevel(Var(3)), 2u);
+        EXPECT_FALSE(solver.heuristicGaveUp());
+    }
+}
+
+namespace
+{
+// Restarts whenever it is asked at the last assumption level, then decides
+// the first unassigned variable after those of the assumptions (1 .. levels)
+// positive; gives up after many requests,
+// so that an engine that drops its choices ends instead of looping.
+class RestartingAtTheAssumptions : public MinisatHeuristic
+{
+public:
+    RestartingAtTheAssumptions(Solver& s, unsigned levels) : MinisatHeuristic(s), levels(levels) {}
+    unsigned requests = 0;
+
+protected:
+    Literal makeAChoiceProtected() override
+    {
+        if(++requests > 1000) return Literal::null;
+        if(solver.getCurrentDecisionLevel() == levels) solver.doRestart();
+        for(Var v = levels + 1; v < solver.numberOfVariables(); ++v)
+            if(solver.isUndefined(v)) return Literal(v, POSITIVE);
+        return Literal::null;
+    }
+
+private:
+    unsigned levels;
+};
+}
+
+TEST(Assumptions, TheChoiceOfAHeuristicThatRestartsAtTheAssumptionLevelIsTakenAfterThem)
+{
+    // x1 v x2 v x3 v x4: under -x1 the heuristic always restarts at level 1
+    // and chooses x2; the engine decides -x1 again, then x2.
+    Formula f{4, {{1, 2, 3, 4}}};
+    Solver solver;
+    RestartingAtTheAssumptions* heuristic = new RestartingAtTheAssumptions(solver, 1);
+    solver.setChoiceHeuristic(heuristic);
+    ASSERT_TRUE(load(solver, f));
+    std::vector<Literal> assumptions = {Literal(1, NEGATIVE)};
+    EXPECT_EQ(solver.solve(assumptions), COHERENT);
+    EXPECT_FALSE(solver.heuristicGaveUp());
+    EXPECT_TRUE(solver.isFalse(Var(1)));
+    EXPECT_TRUE(solver.isTrue(Var(2)));
+    EXPECT_EQ(solver.getDecisionLevel(Var(2)), 2u);
+    EXPECT_EQ(heuristic->requests, 3u);
 }

@@ -586,6 +586,66 @@ TEST(DomainHeuristic, AddClauseAndUnrollHeuristic)
     EXPECT_TRUE(solver.isFalse(Var(4)));
 }
 
+namespace {
+
+// Adds its clause at the first decision request (which brings the engine
+// back to level 0), then decides its literals like ScriptedHeuristic.
+class AddingClauseFirst : public ScriptedHeuristic
+{
+public:
+    AddingClauseFirst(Solver& s, std::vector<Literal> clause) : ScriptedHeuristic(s, nullptr, "h"), clause(clause) {}
+
+protected:
+    Literal makeAChoiceProtected() override
+    {
+        if(!added) {
+            added = true;
+            addClause(clause);
+        }
+        return ScriptedHeuristic::makeAChoiceProtected();
+    }
+
+private:
+    std::vector<Literal> clause;
+    bool added = false;
+};
+
+}
+
+TEST(DomainHeuristic, AddClauseUnderAssumptionsKeepsThem)
+{
+    // x1 v x2 v x3 v x4.  Under the assumptions -1, -2 the heuristic adds
+    // x3 v x4 and proposes x1, which the first assumption forbids: the
+    // engine decides the assumptions again and asks the heuristic anew.
+    Solver solver;
+    AddingClauseFirst* h = new AddingClauseFirst(solver, {lit(3), lit(4)});
+    h->choices = {lit(1), lit(-3)};
+    domain::installHeuristic(solver, h);
+    solver.turnOffSimplifications();
+    ASSERT_TRUE(loadCnf(solver, 4, Cnf{{1, 2, 3, 4}}));
+    std::vector<Literal> assumptions = {lit(-1), lit(-2)};
+    EXPECT_EQ(COHERENT, solver.solve(assumptions));
+    EXPECT_TRUE(solver.isFalse(Var(1)));
+    EXPECT_TRUE(solver.isFalse(Var(2)));
+    EXPECT_TRUE(solver.isFalse(Var(3)));
+    EXPECT_TRUE(solver.isTrue(Var(4)));
+    EXPECT_EQ(2u, h->asked);
+}
+
+TEST(DomainHeuristic, AConflictOfAnAddedClauseAtLevelZeroEndsTheSearch)
+{
+    // x2 v x3 and x2 v -x3: the added unit -x2 meets a conflict at level 0.
+    Solver solver;
+    AddingClauseFirst* h = new AddingClauseFirst(solver, {lit(-2)});
+    h->choices = {lit(1)};
+    domain::installHeuristic(solver, h);
+    solver.turnOffSimplifications();
+    ASSERT_TRUE(loadCnf(solver, 3, Cnf{{2, 3}, {2, -3}, {1, 2, 3}}));
+    std::vector<Literal> assumptions = {lit(-1)};
+    EXPECT_EQ(INCOHERENT, solver.solve(assumptions));
+    EXPECT_FALSE(solver.heuristicGaveUp());
+}
+
 // ---------------------------------------------------------- engine binding
 
 TEST(HeuristicBinding, RestartsOutsideTheSearchPolicyAreNotConflicts)
