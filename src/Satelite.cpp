@@ -13,6 +13,9 @@ const unsigned maxVariablesForSimplification = 250000;
 const unsigned fewOccurrences = 2;
 const unsigned manyOccurrences = 8;
 const unsigned maxLiteralsOfCandidate = 300;
+// Most literals a substitution attempt may read or write: a definition and a
+// clause of a million literals each would otherwise cost 10^12 steps.
+const uint64_t maxWorkOfSubstitution = 20000000;
 
 bool literalComparator(Literal a, Literal b) { return a.getVariable() < b.getVariable(); }
 }
@@ -26,7 +29,7 @@ unsigned EliminationComparator::cost(Var v) const
 
 Satelite::Satelite(Solver& s)
     : queueHead(0), solver(s), ok(true), active(false), numberOfTouched(0), clauseLimit(0), subsumptionLimit(1000),
-      enabledVariableElimination(true), elim_heap(EliminationComparator(s)), eliminated(0)
+      enabledVariableElimination(true), elim_heap(EliminationComparator(s)), eliminated(0), workingStamp(0)
 {
 }
 
@@ -193,9 +196,26 @@ bool Satelite::isSubset(const Clause* candidate, const Clause* c) const
 {
     if(candidate->size() > c->size()) return false;
     if((candidate->getSignature() & ~c->getSignature()) != 0) return false;
-    for(unsigned i = 0; i < candidate->size(); ++i)
-        if(!c->contains((*candidate)[i])) return false;
+    for(unsigned i = 0; i < candidate->size(); ++i) {
+        Literal lit = (*candidate)[i];
+        bool in = c == &workingClause ? lit.getIndex() < inWorkingClause.size() && inWorkingClause[lit.getIndex()] == workingStamp
+                                      : c->contains(lit);
+        if(!in) return false;
+    }
     return true;
+}
+
+void Satelite::markWorkingClause()
+{
+    if(++workingStamp == 0) {
+        std::fill(inWorkingClause.begin(), inWorkingClause.end(), 0);
+        workingStamp = 1;
+    }
+    for(unsigned i = 0; i < workingClause.size(); ++i) {
+        unsigned index = workingClause[i].getIndex();
+        if(index >= inWorkingClause.size()) inWorkingClause.resize(2 * solver.numberOfVariables() + 2, 0);
+        inWorkingClause[index] = workingStamp;
+    }
 }
 
 bool Satelite::isSubsumed(const Clause* c, Literal lit) const
@@ -223,6 +243,8 @@ bool Satelite::tryToEliminateByDefinition(Literal x)
         working->addLiteral(y.getOppositeLiteral());
     }
 
+    markWorkingClause();
+
     // Some clause falsified by all those implied literals: x must be false.
     for(unsigned i = 0; i < working->size(); ++i) {
         if(!isSubsumed(working, (*working)[i])) continue;
@@ -235,6 +257,7 @@ bool Satelite::tryToEliminateByDefinition(Literal x)
     // of the complements of its other literals; the shortest (the last of
     // equals) is taken.
     working->addLiteral(x);
+    markWorkingClause();
     const Clause* defining = nullptr;
     const Vector<Clause*>& posOcc = solver.getDataStructure(x).variableAllOccurrences;
     for(unsigned i = 0; i < posOcc.size(); ++i) {
@@ -285,9 +308,10 @@ bool Satelite::tryToSubstitute(Literal x, Clause* definition)
     unsigned longResolvents = 0;
     resolventLiterals.clear();
     resolventEnds.clear();
+    uint64_t work = 0;
     auto close = [&](unsigned start) {
         if(closeResolvent(start) && resolventLiterals.size() - start > 1) ++longResolvents;
-        return longResolvents <= bound;
+        return longResolvents <= bound && work <= maxWorkOfSubstitution;
     };
 
     // x is equivalent to the conjunction of the complements of the
@@ -298,6 +322,11 @@ bool Satelite::tryToSubstitute(Literal x, Clause* definition)
         Literal d = (*definition)[j];
         for(unsigned i = 0; i < posOcc.size() && fits; ++i) {
             const Clause* c = posOcc[i];
+            work += 2 * c->size();
+            if(work > maxWorkOfSubstitution) {
+                fits = false;
+                break;
+            }
             if(c->contains(d)) continue;
             unsigned start = resolventLiterals.size();
             for(unsigned k = 0; k < c->size(); ++k)
@@ -309,6 +338,11 @@ bool Satelite::tryToSubstitute(Literal x, Clause* definition)
     // ~x is the disjunction of the definition's literals.
     for(unsigned i = 0; i < negOcc.size() && fits; ++i) {
         const Clause* c = negOcc[i];
+        work += static_cast<uint64_t>(definition->size() + 1) * c->size();
+        if(work > maxWorkOfSubstitution) {
+            fits = false;
+            break;
+        }
         bool satisfied = false;
         for(unsigned j = 0; j < definition->size() && !satisfied; ++j)
             satisfied = c->contains((*definition)[j].getOppositeLiteral());

@@ -6,6 +6,9 @@
 #include "stl/Heap.h"
 #include "stl/Vector.h"
 
+#include <algorithm>
+#include <vector>
+
 class Solver;
 class Clause;
 
@@ -99,6 +102,11 @@ private:
     bool enabledVariableElimination;
     Heap<EliminationComparator> elim_heap;
     unsigned eliminated;
+    // Literal index -> workingStamp while the literal is in workingClause, so
+    // that testing a clause against it costs the clause's length only.
+    std::vector<unsigned> inWorkingClause;
+    unsigned workingStamp;
+    void markWorkingClause();
 };
 
 #endif

@@ -1083,5 +1083,5 @@ void Solver::printAnswerSet()
 void Solver::greetings() { if(outputBuilder) outputBuilder->greetings(); }
 void Solver::onFinish() { if(outputBuilder) outputBuilder->onFinish(); }
 void Solver::onKill() { if(outputBuilder) outputBuilder->onKill(); }
-void Solver::foundLowerBound(uint64_t lb) { outputBuilder->foundLowerBound(lb); }
+void Solver::foundLowerBound(Cost lb) { outputBuilder->foundLowerBound(lb); }
 void Solver::optimumFound() { outputBuilder->optimumFound(); }

@@ -236,15 +236,15 @@ public:
     OptimizationLiteralData& getOptimizationLiteral(unsigned level, unsigned i) { return *optimizationLiterals[level][i]; }
     bool isWeighted(unsigned level) const { return weighted_[level]; }
     void setWeighted(unsigned level) { weighted_[level] = true; }
-    uint64_t getPrecomputedCost(unsigned level) const { return precomputedCosts[level]; }
+    Cost getPrecomputedCost(unsigned level) const { return precomputedCosts[level]; }
     bool isOptimizationProblem() const { return !optimizationLiterals.empty(); }
     void sortOptimizationLiterals(unsigned level);
     void simplifyOptimizationLiterals(unsigned level);
-    uint64_t computeCostOfModel(unsigned level) const;
-    void computeCostOfModel(Vector<uint64_t>& costs) const;
+    Cost computeCostOfModel(unsigned level) const;
+    void computeCostOfModel(Vector<Cost>& costs) const;
     void addPreferredChoicesFromOptimizationLiterals(unsigned level);
     void removePrefChoices() { choiceHeuristic->removePrefChoices(); }
-    void foundLowerBound(uint64_t lb);
+    void foundLowerBound(Cost lb);
     void optimumFound();
 
     // ---- installed objects and settings ----------------------------------
@@ -382,7 +382,7 @@ public:
 
     std::vector<std::vector<OptimizationLiteralData*> > optimizationLiterals;
     std::vector<bool> weighted_;
-    std::vector<uint64_t> precomputedCosts;
+    std::vector<Cost> precomputedCosts;
 
 private:
     bool isLocked(const Clause* c) const;

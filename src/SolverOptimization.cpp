@@ -203,20 +203,16 @@ void Solver::simplifyOptimizationLiterals(unsigned level)
     list.resize(j);
 }
 
-uint64_t Solver::computeCostOfModel(unsigned level) const
+Cost Solver::computeCostOfModel(unsigned level) const
 {
-    uint64_t cost = precomputedCosts[level];
+    Cost cost = precomputedCosts[level];
     const std::vector<OptimizationLiteralData*>& list = optimizationLiterals[level];
     for(unsigned i = 0; i < list.size(); ++i)
-        if(!list[i]->aux && isTrue(list[i]->lit)) {
-            // A cost beyond the range stays at its top instead of wrapping round.
-            if(list[i]->weight > UINT64_MAX - cost) return UINT64_MAX;
-            cost += list[i]->weight;
-        }
+        if(!list[i]->aux && isTrue(list[i]->lit)) cost += list[i]->weight;
     return cost;
 }
 
-void Solver::computeCostOfModel(Vector<uint64_t>& costs) const
+void Solver::computeCostOfModel(Vector<Cost>& costs) const
 {
     for(unsigned level = 0; level < numberOfLevels(); ++level) costs.push_back(computeCostOfModel(level));
 }

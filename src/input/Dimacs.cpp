@@ -158,7 +158,8 @@ bool Dimacs::readWeightedClause(Istream& in)
     uint64_t weight = 0;
     if (!in.read(weight))
         ErrorMessage::errorDuringParsing("Unexpected symbol.");
-    if (weight == maxWeight)
+    // Weights from the top weight up are hard, however far above it.
+    if (weight >= maxWeight)
         return addHardClause(in, readNextLiteral(in));
 
     // A soft clause; without literals it is a constant cost: (~r) alone.

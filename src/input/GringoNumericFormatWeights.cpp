@@ -59,7 +59,8 @@ void GringoNumericFormat::readSum(Istream& input)
         rule->literals.push_back(i < negativeSize ? -static_cast<int>(a) : static_cast<int>(a));
     }
     for(unsigned i = 0; i < size; ++i) {
-        uint64_t weight = readNumber(input, "a weight");
+        // A weight beyond the bound counts as the bound, however large.
+        uint64_t weight = readWeight(input);
         rule->weights.push_back(weight < bound ? weight : bound);
     }
     add(rule);

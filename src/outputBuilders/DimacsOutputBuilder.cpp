@@ -36,14 +36,14 @@ void DimacsOutputBuilder::onProgramIncoherent()
     std::cout << "s UNSATISFIABLE" << std::endl;
 }
 
-void DimacsOutputBuilder::foundModelOptimization(const Vector<uint64_t>& costs)
+void DimacsOutputBuilder::foundModelOptimization(const Vector<Cost>& costs)
 {
-    std::cout << "o " << (costs.size() > 0 ? costs[0] : 0) << std::endl;
+    std::cout << "o " << costToString(costs.size() > 0 ? costs[0] : 0) << std::endl;
 }
 
-void DimacsOutputBuilder::foundLowerBound(uint64_t lowerBound)
+void DimacsOutputBuilder::foundLowerBound(Cost lowerBound)
 {
-    std::cout << "c lower bound " << lowerBound << std::endl;
+    std::cout << "c lower bound " << costToString(lowerBound) << std::endl;
 }
 
 void DimacsOutputBuilder::optimumFound()

@@ -15,10 +15,10 @@ public:
     void endModel() override;
     void onProgramIncoherent() override;
     void greetings() override;
-    void foundModelOptimization(const Vector<uint64_t>& costs) override;
+    void foundModelOptimization(const Vector<Cost>& costs) override;
     void optimumFound() override;
     // A bound is no solution: it is a comment, never an "o" line.
-    void foundLowerBound(uint64_t lowerBound) override;
+    void foundLowerBound(Cost lowerBound) override;
     // "s UNKNOWN", unless a verdict line was printed already.
     void onNoVerdict() override;
 

@@ -36,12 +36,12 @@ void MultiOutputBuilder::onProgramIncoherent()
     render();
 }
 
-void MultiOutputBuilder::foundModelOptimization(const Vector<uint64_t>& costs)
+void MultiOutputBuilder::foundModelOptimization(const Vector<Cost>& costs)
 {
     modelStream.str("");
     modelStream << "COST";
     for (unsigned i = costs.size(); i-- > 0;)
-        modelStream << " " << costs[i] << "@" << i + 1;
+        modelStream << " " << costToString(costs[i]) << "@" << i + 1;
     lastWeight = modelStream.str();
     render();
 }
@@ -53,10 +53,10 @@ void MultiOutputBuilder::optimumFound()
     render();
 }
 
-void MultiOutputBuilder::foundLowerBound(uint64_t lowerBound)
+void MultiOutputBuilder::foundLowerBound(Cost lowerBound)
 {
     if (!dorv::Options::printLastModelOnly)
-        std::cout << "l " << lowerBound << std::endl;
+        std::cout << "l " << costToString(lowerBound) << std::endl;
 }
 
 void MultiOutputBuilder::render()

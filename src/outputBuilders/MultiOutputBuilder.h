@@ -19,9 +19,9 @@ public:
     void printVariable(Var v, bool isTrue) override;
     void endModel() override;
     void onProgramIncoherent() override;
-    void foundModelOptimization(const Vector<uint64_t>& costs) override;
+    void foundModelOptimization(const Vector<Cost>& costs) override;
     void optimumFound() override;
-    void foundLowerBound(uint64_t lowerBound) override;
+    void foundLowerBound(Cost lowerBound) override;
     void onFinish() override;
     void onKill() override;
 

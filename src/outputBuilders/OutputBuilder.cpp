@@ -6,11 +6,11 @@
 
 int EXIT_CODE = 0;
 
-void OutputBuilder::foundModelOptimization(const Vector<uint64_t>& costs)
+void OutputBuilder::foundModelOptimization(const Vector<Cost>& costs)
 {
     std::cout << "COST";
     for (unsigned i = costs.size(); i-- > 0;)
-        std::cout << " " << costs[i] << "@" << i + 1;
+        std::cout << " " << costToString(costs[i]) << "@" << i + 1;
     std::cout << std::endl;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "OptimizationLiteralData.h"
 #include "util/VariableNames.h"
 
 template<class T> class Vector;
@@ -24,10 +25,10 @@ public:
     virtual void onProgramIncoherent() = 0;
     virtual void greetings() {}
     // "COST", then per level from the highest down: " <cost>@<level + 1>".
-    virtual void foundModelOptimization(const Vector<uint64_t>& costs);
+    virtual void foundModelOptimization(const Vector<Cost>& costs);
     // "OPTIMUM", exit code 30.
     virtual void optimumFound();
-    virtual void foundLowerBound(uint64_t lowerBound) {}
+    virtual void foundLowerBound(Cost lowerBound) {}
     // The run ends without a verdict (the search stopped unproven).
     virtual void onNoVerdict() {}
     virtual void onFinish() {}

@@ -4,16 +4,11 @@
 
 bool levelTooHeavyForBounds(Solver& solver, unsigned level)
 {
-    const uint64_t limit = UINT64_C(1) << 63;
-    uint64_t sum = solver.getPrecomputedCost(level);
-    if(sum >= limit) return true;
-    for(unsigned i = 0; i < solver.numberOfOptimizationLiterals(level); ++i)
-    {
-        uint64_t w = solver.getOptimizationLiteral(level, i).weight;
-        if(w >= limit - sum) return true;
-        sum += w;
-    }
-    return false;
+    const Cost limit = static_cast<Cost>(1) << 63;
+    Cost sum = solver.getPrecomputedCost(level);
+    for(unsigned i = 0; i < solver.numberOfOptimizationLiterals(level) && sum < limit; ++i)
+        sum += solver.getOptimizationLiteral(level, i).weight;
+    return sum >= limit;
 }
 
 unsigned runWithOll(Solver& solver, bool disjCoresPreprocessing)

@@ -15,7 +15,8 @@ unsigned Mgd::run()
         ++models;
 
         // The best cost so far without the part fixed before the level.
-        uint64_t bound = ub_ - solver.getPrecomputedCost(level_);
+        // At most the sum of the level's weights, which is below 2^63 here.
+        uint64_t bound = static_cast<uint64_t>(ub_ - solver.getPrecomputedCost(level_));
         if(bound == 0 || solver.getCurrentDecisionLevel() == 0) break;
 
         std::vector<Literal> literals;

@@ -61,13 +61,17 @@ unsigned OllBB::bb()
     solver.unrollToZero();
     clearAssumptions();
     solver.setComputeUnsatCores(false);
+    // The bound aggregate of this phase counts every entry of the level,
+    // those that the cores added included; once they weigh 2^63 or more its
+    // counters could wrap round, and the phase is left to oll.
+    if(levelTooHeavyForBounds(solver, level_)) return INTERRUPTED;
 
     unsigned result = solver.solve(assumptions);
     while(result == COHERENT)
     {
         ++numberOfModels;
-        uint64_t cost = solver.computeCostOfModel(level_);
-        uint64_t best = ub_;
+        Cost cost = solver.computeCostOfModel(level_);
+        Cost best = ub_;
         foundAnswerSet(cost);
         if(ub_ == lb_ || ub_ == 0 || solver.getCurrentDecisionLevel() == 0 ||
            !strategyModelGuided->updateOptimizationAggregate(cost))

@@ -14,7 +14,7 @@ unsigned Opt::run()
     unsigned result;
     while((result = solver.solve(assumptions)) == COHERENT)
     {
-        uint64_t cost = solver.computeCostOfModel(level_);
+        Cost cost = solver.computeCostOfModel(level_);
         foundAnswerSet(cost);
         ++models;
         // A model without assumptions and decisions is the only one left.
@@ -26,13 +26,15 @@ unsigned Opt::run()
     return completedLevel() ? OPTIMUM_FOUND : OPTIMUM_FOUND_STOP;
 }
 
-bool Opt::updateOptimizationAggregate(uint64_t cost)
+bool Opt::updateOptimizationAggregate(Cost cost)
 {
-    uint64_t precomputed = solver.getPrecomputedCost(level_);
+    Cost precomputed = solver.getPrecomputedCost(level_);
     if(precomputed >= cost) return false;
     resetSolver();
-    if(aggregate != nullptr) return aggregate->updateBound(solver, cost - precomputed);
-    createOptimizationAggregate(cost - precomputed);
+    // At most the sum of the level's weights, which is below 2^63 here.
+    uint64_t bound = static_cast<uint64_t>(cost - precomputed);
+    if(aggregate != nullptr) return aggregate->updateBound(solver, bound);
+    createOptimizationAggregate(bound);
     return true;
 }
 

@@ -17,7 +17,7 @@ public:
     unsigned run() override;
     // False when no model cheaper than cost can exist; otherwise the engine
     // is back at level 0 and every later model under the guard is cheaper.
-    bool updateOptimizationAggregate(uint64_t cost);
+    bool updateOptimizationAggregate(Cost cost);
     // Forgets the bound aggregate and keeps the level within ub_ for the
     // lower ones; false when that failed.
     bool completedLevel();

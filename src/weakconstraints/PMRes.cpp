@@ -26,7 +26,7 @@ bool PMRes::foundUnsat()
 
     Clause* coreClause = solver.newClause();
     std::vector<Literal> complements;
-    uint64_t atZero = 0;
+    Cost atZero = 0;
     for(unsigned i = 0; i < n; ++i)
     {
         OptimizationLiteralData& data = solver.getOptimizationLiteral(level_, i);

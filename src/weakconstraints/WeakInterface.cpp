@@ -5,8 +5,8 @@
 #include "outputBuilders/OutputBuilder.h"
 #include "util/Options.h"
 
-uint64_t WeakInterface::lb_ = 0;
-uint64_t WeakInterface::ub_ = UINT64_MAX;
+Cost WeakInterface::lb_ = 0;
+Cost WeakInterface::ub_ = NO_COST;
 unsigned WeakInterface::level_ = 0;
 
 WeakInterface::WeakInterface(Solver& s)
@@ -34,7 +34,7 @@ unsigned WeakInterface::solve()
     {
         level_ = i;
         solver.simplifyOptimizationLiterals(i);
-        ub_ = UINT64_MAX;
+        ub_ = NO_COST;
         lb_ = solver.getPrecomputedCost(i);
 
         unsigned result = run();
@@ -58,7 +58,7 @@ unsigned WeakInterface::solve()
     return OPTIMUM_FOUND;
 }
 
-void WeakInterface::foundAnswerSet(uint64_t cost)
+void WeakInterface::foundAnswerSet(Cost cost)
 {
     if(!(cost < ub_)) return;
     ub_ = cost;
@@ -68,7 +68,7 @@ void WeakInterface::foundAnswerSet(uint64_t cost)
     solver.printAnswerSet();
     if(solver.lateHeuristicEvents())
         solver.getChoiceHeuristic()->onAnswerSet();
-    Vector<uint64_t> costs;
+    Vector<Cost> costs;
     solver.computeCostOfModel(costs);
     solver.getOutputBuilder()->foundModelOptimization(costs);
 }
@@ -85,8 +85,7 @@ bool WeakInterface::hardening()
     {
         OptimizationLiteralData& data = solver.getOptimizationLiteral(level_, i);
         if(data.removed) continue;
-        // lb_ + weight > ub_, without wrapping round for huge weights.
-        if(!(ub_ < lb_ || data.weight > ub_ - lb_)) continue;
+        if(!(lb_ + data.weight > ub_)) continue;
         if(solver.isFalse(data.lit)) continue;
         if(solver.isTrue(data.lit)) return false;
         if(!solver.addClauseRuntime(data.lit.getOppositeLiteral())) return false;
@@ -204,7 +203,9 @@ bool WeakInterface::createAggregateFromOptimizationLiterals()
         literals.push_back(data.lit);
         weights.push_back(data.weight);
     }
-    return createFalseAggregate(literals, weights, ub_ - solver.getPrecomputedCost(level_) + 1);
+    // The level's weights sum to less than 2^63 (heavier levels are never
+    // closed by an aggregate), and so does this bound.
+    return createFalseAggregate(literals, weights, static_cast<uint64_t>(ub_ - solver.getPrecomputedCost(level_) + 1));
 }
 
 bool WeakInterface::disjointCorePreprocessing()

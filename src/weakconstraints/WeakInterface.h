@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 #include "Literal.h"
+#include "OptimizationLiteralData.h"
 
 class Solver;
 class Aggregate;
@@ -32,15 +33,15 @@ public:
     // Optimizes level level_ with the engine at decision level 0.
     virtual unsigned run() = 0;
     // Reports the model on the engine's trail if cost improves ub_.
-    virtual void foundAnswerSet(uint64_t cost);
+    virtual void foundAnswerSet(Cost cost);
     // Processes the engine's unsat core; false when no model exists at all.
     virtual bool foundUnsat() { return true; }
 
     void setDisjCoresPreprocessing(bool b) { disjCoresPreprocessing = b; }
     void setMixedApproach() { mixedApproach = true; }
 
-    static uint64_t lb() { return lb_; }
-    static uint64_t ub() { return ub_; }
+    static Cost lb() { return lb_; }
+    static Cost ub() { return ub_; }
     static unsigned level() { return level_; }
 
 protected:
@@ -80,8 +81,9 @@ protected:
     // Stratification threshold of the core-guided algorithms.
     uint64_t weight;
 
-    static uint64_t lb_;
-    static uint64_t ub_;
+    // Costs of level level_: exact whatever the weights (NO_COST: no model yet).
+    static Cost lb_;
+    static Cost ub_;
     static unsigned level_;
 };
 

@@ -77,7 +77,8 @@ def exact_cases(binary):
         # A soft clause false at level 0 costs its weight in every model.
         ("soft clause false by facts", "p wcnf 2 3 10\n10 -1 0\n3 1 0\n2 -2 0\n", 10, 3),
         ("tautological soft clause", "p wcnf 1 2 10\n10 1 0\n6 -1 1 0\n", 10, 0),
-        ("weight above the top is soft", "p wcnf 1 2 10\n10 1 0\n12 -1 0\n", 10, 12),
+        # Any weight from the top up is hard: here the two clauses contradict.
+        ("weight above the top is hard", "p wcnf 1 2 10\n10 1 0\n12 -1 0\n", 20, None),
         ("zero cost optimum", "p wcnf 2 2 5\n3 1 0\n3 2 0\n", 10, 0),
     ]
     for name, text, code, optimum in cases:

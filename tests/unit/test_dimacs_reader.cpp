@@ -66,15 +66,16 @@ TEST(DimacsReader, Contradictions)
 
 TEST(DimacsReader, WcnfSoftClausesBecomeOptimizationLiteralsOfLevelZero)
 {
-    Read r("p wcnf 3 4 10\n10 1 2 0\n12 -1 0\n3 -2 3 0\n5 2 -2 0\n");
+    // The clause of weight 12, above the top weight, is hard.
+    Read r("p wcnf 3 5 10\n10 1 2 0\n7 -1 0\n3 -2 3 0\n5 2 -2 0\n12 1 3 0\n");
     EXPECT_TRUE(r.dimacs->isMaxsat());
     EXPECT_EQ(10u, r.dimacs->getMaxWeight());
     ASSERT_EQ(1u, r.solver->numberOfLevels());
-    // Two relaxation variables for the soft clauses of weight 12 and 3; the
+    // Two relaxation variables for the soft clauses of weight 7 and 3; the
     // tautology of weight 5 costs nothing and gets none.
     ASSERT_EQ(5u, r.variables());
     ASSERT_EQ(2u, r.solver->numberOfOptimizationLiterals(0));
-    EXPECT_EQ(12u, r.soft(0).weight);
+    EXPECT_EQ(7u, r.soft(0).weight);
     EXPECT_EQ(3u, r.soft(1).weight);
     EXPECT_EQ(Literal::newNegative(4), r.soft(0).lit);
     EXPECT_EQ(Literal::newNegative(5), r.soft(1).lit);
@@ -87,8 +88,8 @@ TEST(DimacsReader, WcnfSoftClausesBecomeOptimizationLiteralsOfLevelZero)
     }
     for (Var v = 1; v <= 3; ++v)
         EXPECT_TRUE(VariableNames::hasToBePrinted(v)) << v;
-    // (1 v 2) hard, (-1 v ~r4) and (-2 v 3 v ~r5) soft.
-    EXPECT_EQ(3u, r.solver->numberOfClauses());
+    // (1 v 2) and (1 v 3) hard, (-1 v ~r4) and (-2 v 3 v ~r5) soft.
+    EXPECT_EQ(4u, r.solver->numberOfClauses());
 }
 
 TEST(DimacsReader, WcnfEmptyAndFalsifiedSoftClausesAreConstantCosts)

@@ -31,12 +31,15 @@ public:
     }
     void endModel() override {}
     void onProgramIncoherent() override { incoherent = true; }
-    void foundModelOptimization(const Vector<uint64_t>& costs) override
+    void foundModelOptimization(const Vector<Cost>& costs) override
     {
         for(unsigned i = 0; i < costs.size(); ++i) models.back().costs.push_back(costs[i]);
     }
     void optimumFound() override { optimum = true; }
-    void foundLowerBound(uint64_t lb) override { lowerBounds.push_back(std::make_pair(WeakInterface::level(), lb)); }
+    void foundLowerBound(Cost lb) override
+    {
+        lowerBounds.push_back(std::make_pair(WeakInterface::level(), static_cast<uint64_t>(lb)));
+    }
 
     unsigned variables;
     std::vector<Model> models;

@@ -100,7 +100,7 @@ TEST(OptimizationStore, CostCountsRemovedButNotAuxiliaryLiterals)
     solver.getOptimizationLiteral(0, 1).removed = 1;
     EXPECT_EQ(solver.computeCostOfModel(0), 5u);
     EXPECT_EQ(solver.computeCostOfModel(1), 7u);
-    Vector<uint64_t> costs;
+    Vector<Cost> costs;
     solver.computeCostOfModel(costs);
     ASSERT_EQ(costs.size(), 2u);
     EXPECT_EQ(costs[0], 5u);

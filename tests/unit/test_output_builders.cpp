@@ -53,9 +53,9 @@ protected:
         b.printVariable(1, false);
         b.endModel();
     }
-    static Vector<uint64_t> costs(std::initializer_list<uint64_t> values)
+    static Vector<Cost> costs(std::initializer_list<uint64_t> values)
     {
-        Vector<uint64_t> v;
+        Vector<Cost> v;
         for (uint64_t x : values)
             v.push_back(x);
         return v;

@@ -122,14 +122,23 @@ void BinPackingHeuristic::onFinishedParsing()
 // Largest first: everything greater than the pivot goes in front of it.
 void BinPackingHeuristic::quicksort(std::vector<Item*>& list, unsigned lo, unsigned hi)
 {
-    if(lo + 1 >= hi) return;
-    int pivot = list[lo]->size;
-    unsigned j = lo;
-    for(unsigned i = lo + 1; i < hi; ++i)
-        if(list[i]->size > pivot) std::swap(list[i], list[++j]);
-    std::swap(list[lo], list[j]);
-    quicksort(list, lo, j);
-    quicksort(list, j + 1, hi);
+    // The smaller part is sorted by the call and the larger one by the loop,
+    // so the depth of the calls stays logarithmic whatever the sizes are.
+    while(lo + 1 < hi) {
+        int pivot = list[lo]->size;
+        unsigned j = lo;
+        for(unsigned i = lo + 1; i < hi; ++i)
+            if(list[i]->size > pivot) std::swap(list[i], list[++j]);
+        std::swap(list[lo], list[j]);
+        if(j - lo < hi - j) {
+            quicksort(list, lo, j);
+            lo = j + 1;
+        }
+        else {
+            quicksort(list, j + 1, hi);
+            hi = j;
+        }
+    }
 }
 
 // The items after k lose their flags, up to and including the first one that

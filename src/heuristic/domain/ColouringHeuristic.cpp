@@ -85,10 +85,18 @@ void ColouringHeuristic::onFinishedParsing()
 // procedure leaves, and it decides later ties.
 void ColouringHeuristic::quicksort(std::vector<Vertex>& list, unsigned lo, unsigned hi)
 {
+    // The smaller part is sorted by the call and the larger one by the loop,
+    // so the depth of the calls stays logarithmic whatever the degrees are.
     while(lo < hi) {
         unsigned p = partition(list, lo, hi);
-        quicksort(list, lo, p);
-        lo = p + 1;
+        if(p - lo < hi - p) {
+            quicksort(list, lo, p);
+            lo = p + 1;
+        }
+        else {
+            quicksort(list, p + 1, hi);
+            hi = p;
+        }
     }
 }
 
