@@ -28,5 +28,6 @@ int main(int argc, char** argv)
     dorv::stats::print(facade->getSolver());
     dorvFacadePointer = nullptr;
     delete facade;
+    ErrorMessage::checkStandardOutput();
     return EXIT_CODE;
 }

@@ -3,12 +3,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <iostream>
 #include <new>
+
+ErrorMessage::FatalHook ErrorMessage::fatalHook = nullptr;
 
 namespace {
 
 [[noreturn]] void report(const char* kind, const char* message, int exitCode)
 {
+    if (ErrorMessage::fatalHook != nullptr)
+        ErrorMessage::fatalHook(exitCode, kind, message);
     std::fprintf(stderr, "%s: %s\n", kind, message);
     std::fflush(stderr);
     std::exit(exitCode);
@@ -45,6 +50,16 @@ void onTerminate()
     std::abort();
 }
 
+}
+
+void ErrorMessage::checkStandardOutput()
+{
+    std::cout.flush();
+    bool failed = !std::cout.good();
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        failed = true;
+    if (failed)
+        errorGeneric("Cannot write to standard output.");
 }
 
 void ErrorMessage::errorGeneric(const char* message)

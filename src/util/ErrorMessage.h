@@ -17,6 +17,15 @@ public:
     [[noreturn]] static void errorDuringParsing(const char* message);
     [[noreturn]] static void errorDuringParsing(const std::string& message) { errorDuringParsing(message.c_str()); }
 
+    // Flushes standard output; a generic error when anything written to it
+    // could not be written (a full disk, a closed descriptor).
+    static void checkStandardOutput();
+
+    // Called in place of ending the process when set (the fuzz targets
+    // throw from it to go on with the next input); it must not return.
+    using FatalHook = void (*)(int exitCode, const char* kind, const char* message);
+    static FatalHook fatalHook;
+
     // From then on, an allocation that fails anywhere, and a std::bad_alloc
     // that nothing catches, is the generic error "Out of memory." (110)
     // rather than an abort.

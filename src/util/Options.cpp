@@ -273,6 +273,7 @@ void Options::parse(int argc, char* const* argv, const ProgramKind& kind)
             case 'h':
             case OPT_HELP:
                 Help::printHelp();
+                ErrorMessage::checkStandardOutput();
                 std::exit(0);
             case OPT_STDIN:
                 inputFiles.push_back("--");

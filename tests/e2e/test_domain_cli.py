@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Command line and output of dorv-domain: the option guide byte for byte,
-option errors, the invalid-value messages that end the run with exit code 0,
+option errors, the invalid-value messages (a generic error, exit code 110),
 the --heuristic-combined list messages, the banner (printed after the input
 has been read), the statistics lines that follow every answer set, and
 --heuristic-minisat switching variable elimination on."""
@@ -16,9 +16,9 @@ failures = dorvtest.Failures()
 check = failures.check
 
 UNSUPPORTED = "Generic error: This option is not supported.\n"
-PUP_INVALID = "Invalid value for PUP heuristic option. Use QUICKPUP, QUICKPUP*, PRED or PRED*\n"
-CCP_INVALID = "Invalid value for CPP heuristic option. Use A1A2, A2F, A2FO or A2AFO\n"
-COMBINED_FAILED = "Can not use combined heuristic - using Minisat"
+PUP_INVALID = "Generic error: Invalid value for PUP heuristic option. Use QUICKPUP, QUICKPUP*, PRED or PRED*\n"
+CCP_INVALID = "Generic error: Invalid value for CPP heuristic option. Use A1A2, A2F, A2FO or A2AFO\n"
+COMBINED_FAILED = "Can not use combined heuristic - using Minisat\n"
 MINISAT_LINE = re.compile(r"^Number of conflict \(minisat\): (\d+)$")
 
 
@@ -97,8 +97,8 @@ def check_option_errors(domain):
 
 def check_invalid_values(domain):
     """A bad value of --heuristic-pup (without --heuristic-fallback) or
-    --heuristic-ccp: the message on stderr, nothing on stdout, exit code 0,
-    the input never read."""
+    --heuristic-ccp: a generic error with the message, nothing on stdout,
+    exit code 110, the input never read."""
     cases = [
         (["--heuristic-pup", "quickpup"], PUP_INVALID),
         (["--heuristic-pup="], PUP_INVALID),
@@ -115,7 +115,7 @@ def check_invalid_values(domain):
     ]
     for args, message in cases:
         rc, out, err = dorvtest.run([domain] + args, "this input is never read")
-        check(rc == 0, "%s: exit code %d" % (args, rc))
+        check(rc == 110, "%s: exit code %d" % (args, rc))
         check(out == "", "%s: stdout %r" % (args, out))
         check(err == message, "%s: stderr %r" % (args, err))
 

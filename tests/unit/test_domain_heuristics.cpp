@@ -159,6 +159,42 @@ TEST(HeuristicUtil, RemoveBlanksRemovesSpacesOnly)
     EXPECT_EQ("", HeuristicUtil::removeBlanks("   "));
 }
 
+TEST(HeuristicUtil, ReadNumberTakesWholeNumbersOf32BitsOnly)
+{
+    struct Case { const char* text; int base; bool read; unsigned value; };
+    const Case cases[] = {
+        {"0", 10, true, 0}, {"4294967295", 10, true, 4294967295u}, {"007", 10, true, 7},
+        {"0x1f", 0, true, 31}, {"017", 0, true, 15}, {"0x1f", 10, false, 0},
+        {"4294967296", 10, false, 0}, {"18446744073709551617", 10, false, 0}, {"-1", 10, false, 0},
+        {"-0", 0, false, 0}, {"+3", 10, false, 0}, {" 3", 10, false, 0}, {"3 ", 10, false, 0},
+        {"3x", 10, false, 0}, {"", 10, false, 0}, {"two", 0, false, 0},
+    };
+    for(const Case& c : cases) {
+        unsigned value = 12345;
+        EXPECT_EQ(c.read, HeuristicUtil::readNumber(c.text, c.base, &value)) << c.text;
+        EXPECT_EQ(c.read ? c.value : 12345u, value) << c.text;
+    }
+}
+
+TEST(HeuristicUtil, InputCheckKeepsTheFirstProblemAndReportsItOnce)
+{
+    InputCheck check("some heuristic");
+    unsigned count = 0;
+    bool given = false;
+    check.readCount("n(3)", "3", 10, &count, &given);
+    check.readCount("n(3)", "3", 10, &count, &given);  // the same value again
+    EXPECT_FALSE(check.rejected());
+    EXPECT_EQ(3u, count);
+    check.readCount("n(4)", "4", 10, &count, &given);
+    check.readValue("m(-1)", "-1", 10);
+    EXPECT_TRUE(check.rejected());
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(check.report());
+    EXPECT_TRUE(check.report());
+    EXPECT_EQ("some heuristic will not be used: n(4) contradicts an earlier atom of the same kind\n",
+              testing::internal::GetCapturedStderr());
+}
+
 // ------------------------------------------------------ --heuristic-combined
 
 TEST(HeuristicSelection, ListIsSplitAtEverySemicolon)
@@ -200,12 +236,12 @@ TEST(HeuristicSelection, RejectedListNamesEveryUnknownPiece)
     struct Case { std::string list; std::string output; };
     const Case cases[] = {
         {"pup;foo;bar",
-         "Can not find heuristic foo\nCan not find heuristic bar\nCan not use combined heuristic - using Minisat"},
-        {"pup;", "Can not find heuristic \nCan not use combined heuristic - using Minisat"},
-        {"", "Can not find heuristic \nCan not use combined heuristic - using Minisat"},
-        {"pup;;ccp", "Can not find heuristic \nCan not use combined heuristic - using Minisat"},
-        {"Foo", "Can not find heuristic Foo\nCan not use combined heuristic - using Minisat"},
-        {"pup ", "Can not find heuristic pup \nCan not use combined heuristic - using Minisat"},
+         "Can not find heuristic foo\nCan not find heuristic bar\nCan not use combined heuristic - using Minisat\n"},
+        {"pup;", "Can not find heuristic \nCan not use combined heuristic - using Minisat\n"},
+        {"", "Can not find heuristic \nCan not use combined heuristic - using Minisat\n"},
+        {"pup;;ccp", "Can not find heuristic \nCan not use combined heuristic - using Minisat\n"},
+        {"Foo", "Can not find heuristic Foo\nCan not use combined heuristic - using Minisat\n"},
+        {"pup ", "Can not find heuristic pup \nCan not use combined heuristic - using Minisat\n"},
     };
     for(const Case& c : cases) {
         Solver solver;

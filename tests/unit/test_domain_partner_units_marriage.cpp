@@ -324,6 +324,21 @@ TEST(PupHeuristic, DegreeLimitEndsAnOrderOnlyForNodesExpanded)
     EXPECT_EQ(0u, run.heuristic->orderStart);
 }
 
+TEST(PupHeuristic, DegreeLimitIsExactBeyond32Bits)
+{
+    // (1 + 1) x 2^31 is 2^32, 0 as a 32-bit product: every order would end
+    // at its first node.
+    Pup run("PRED");
+    std::vector<std::string> atoms = pupAtoms(1, 2, 2, {{1, 1}, {1, 2}});
+    atoms.push_back("maxPU(1)");
+    atoms.push_back("maxElements(2147483648)");
+    run.atoms(atoms);
+    run.heuristic->onFinishedParsing();
+    ASSERT_TRUE(run.heuristic->isInputCorrect());
+    EXPECT_TRUE(run.heuristic->isCoherent());
+    EXPECT_EQ((std::vector<std::string>{"z1", "s1", "s2"}), run.order());
+}
+
 TEST(PupHeuristic, UnreachableNodeFailsTheOrder)
 {
     Pup run("PRED");

@@ -146,6 +146,21 @@ TEST(BinPackingHeuristic, TotalSizeAboveCapacityMakesItIncoherentAtOnce)
     EXPECT_EQ("", t.next());
 }
 
+TEST(BinPackingHeuristic, TheCapacityTestIsExactBeyond32Bits)
+{
+    // 65536 bins of 65536 hold 2^32: as a 32-bit product that would be 0 and
+    // the heuristic incoherent.  Sizes summing to 2^32 (0 in 32 bits) do not
+    // fit into 2 bins of 2^31 - 1.
+    Table<BinPackingHeuristic> fits(binPacking(65536, 65536, {{"a", 6}, {"b", 5}}, {"b1", "b2"}));
+    EXPECT_TRUE(fits.heuristic.isCoherent());
+    EXPECT_EQ("vertex_bin(a,b1)", fits.decideNext());
+    Table<BinPackingHeuristic> over(
+        binPacking(2147483647, 2, {{"a", 2147483647}, {"b", 2147483647}, {"c", 2}}, {"b1", "b2"}));
+    EXPECT_TRUE(over.heuristic.isInputCorrect());
+    EXPECT_FALSE(over.heuristic.isCoherent());
+    EXPECT_EQ("", over.next());
+}
+
 TEST(BinPackingHeuristic, MissingAtomsMakeTheInputIncorrect)
 {
     Table<BinPackingHeuristic> noPairs({"nrofbins(2)", "maxbinsize(5)", "size(a,1)"});
@@ -400,23 +415,44 @@ Graph path()
 }
 }
 
+namespace
+{
+// The walk of path(): u gets colour 1 and bin 1 (placed there), then its
+// neighbour v colour 1 and the bin given.
+void placeUThenV(Table<CCPHeuristic>& t, const std::string& binOfV)
+{
+    ASSERT_TRUE(t.heuristic.isInputCorrect());
+    EXPECT_EQ("vertex_color(u,1)", t.decideNext());
+    EXPECT_EQ("vertex_bin(u,1)", t.decideNext());
+    t.imply(t.pos("bin(1,1,u)"));
+    EXPECT_EQ("vertex_color(v,1)", t.decideNext());
+    EXPECT_EQ(binOfV, t.decideNext());
+}
+}
+
 TEST(CCPHeuristic, ColourThenFirstBinThenTheNeighbours)
 {
     Graph g = path();
     g.sizes = {3, 1, 2};
     Table<CCPHeuristic> t(g.names(), false, false);
-    ASSERT_TRUE(t.heuristic.isInputCorrect());
-    EXPECT_EQ("vertex_color(u,1)", t.decideNext());
-    EXPECT_EQ("vertex_bin(u,1)", t.decideNext());
-    t.imply(t.pos("bin(1,1,u)"));
     // u is placed: its neighbour v comes next, in the same colour, and fills
     // bin 1 of colour 1 exactly (3 + 1 of 4).
-    EXPECT_EQ("vertex_color(v,1)", t.decideNext());
-    EXPECT_EQ("vertex_bin(v,1)", t.decideNext());
+    placeUThenV(t, "vertex_bin(v,1)");
     t.imply(t.pos("bin(1,1,v)"));
     // Then v's neighbour w, for which only bin 2 has room.
     EXPECT_EQ("vertex_color(w,1)", t.decideNext());
     EXPECT_EQ("vertex_bin(w,2)", t.decideNext());
+}
+
+TEST(CCPHeuristic, BinContentsAreSummedExactly)
+{
+    // Two vertices of size 2^32 - 1 never share a bin of that capacity (in
+    // 32 bits the sum would wrap to fit).
+    Graph g = path();
+    g.capacity = 4294967295u;
+    g.sizes = {4294967295u, 4294967295u, 1};
+    Table<CCPHeuristic> t(g.names(), false, false);
+    placeUThenV(t, "vertex_bin(v,2)");
 }
 
 TEST(CCPHeuristic, AVertexOfAnotherColourLeavesTheQueueAndTheNextColourTakesIt)

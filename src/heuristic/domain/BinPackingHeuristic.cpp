@@ -13,11 +13,16 @@ BinPackingHeuristic::BinPackingHeuristic(Solver& s)
 {
 }
 
-BinPackingHeuristic::~BinPackingHeuristic()
+BinPackingHeuristic::~BinPackingHeuristic() { clearRecords(); }
+
+void BinPackingHeuristic::clearRecords()
 {
     for(Item* item : items) delete item;
     for(Bin* bin : bins) delete bin;
     for(Item2Bin* record : itemToBins) delete record;
+    items.clear();
+    bins.clear();
+    itemToBins.clear();
 }
 
 BinPackingHeuristic::Item* BinPackingHeuristic::findItem(const std::string& name) const
@@ -40,23 +45,27 @@ void BinPackingHeuristic::processVariable(Var v)
     std::string first, second;
     if(name.rfind("nrofbins(", 0) == 0) {
         HeuristicUtil::getName(name, &first);
-        nrOfBins = strtol(first.c_str(), nullptr, 10);
+        check.readCount(name, first, 10, &nrOfBins, &binsGiven);
     }
     else if(name.rfind("maxbinsize(", 0) == 0) {
         HeuristicUtil::getName(name, &first);
-        maxBinSize = strtol(first.c_str(), nullptr, 10);
+        check.readCount(name, first, 10, &maxBinSize, &capacityGiven);
     }
     else if(name.rfind("size(", 0) == 0) {
         HeuristicUtil::getName(name, &first, &second);
-        int size = strtol(second.c_str(), nullptr, 10);
-        if(Item* item = findItem(first))
-            item->size = size;
-        else {
-            Item* fresh = new Item;
-            fresh->name = first;
-            fresh->size = size;
-            items.push_back(fresh);
+        unsigned value = check.readValue(name, second, 10);
+        if(value > 2147483647u) check.reject(name + " gives a size above 2147483647");
+        int size = static_cast<int>(value & 2147483647u);
+        Item* item = findItem(first);
+        if(item == nullptr) {
+            item = new Item;
+            item->name = first;
+            items.push_back(item);
         }
+        else if(item->sized && item->size != size)
+            check.reject(name + " contradicts an earlier size of the item");
+        item->size = size;
+        item->sized = true;
     }
     else if(name.rfind("vertex_bin(", 0) == 0) {
         HeuristicUtil::getName(name, &first, &second);
@@ -90,13 +99,20 @@ void BinPackingHeuristic::onFinishedParsing()
         inputCorrect = false;
         return;
     }
-    unsigned total = 0;
+    // Values it cannot use: the heuristic keeps nothing, so that it has no
+    // item to place.
+    if(check.report()) {
+        inputCorrect = false;
+        clearRecords();
+        return;
+    }
+    uint64_t total = 0;
     for(Item* item : items) {
         for(Item2Bin* record : itemToBins)
             if(record->item == item->name) record->size = item->size;
-        total += static_cast<unsigned>(item->size);
+        total += static_cast<uint64_t>(item->size);
     }
-    if(maxBinSize * nrOfBins < total) {
+    if(static_cast<uint64_t>(maxBinSize) * nrOfBins < total) {
         coherent = false;
         return;
     }
@@ -120,11 +136,11 @@ void BinPackingHeuristic::clearFollowingFlags(unsigned k)
     }
 }
 
-unsigned BinPackingHeuristic::contentOf(const Bin& bin) const
+uint64_t BinPackingHeuristic::contentOf(const Bin& bin) const
 {
-    unsigned content = 0;
+    uint64_t content = 0;
     for(const Item2Bin* record : bin.itemToBins)
-        if(solver.isTrue(record->variable)) content += static_cast<unsigned>(record->size);
+        if(solver.isTrue(record->variable)) content += static_cast<uint64_t>(record->size);
     return content;
 }
 
@@ -168,7 +184,7 @@ Literal BinPackingHeuristic::makeAChoiceProtected()
             bool taken = false;
             for(unsigned i = 0; i < item.itemToBins.size(); ++i) {
                 if(item.tried[i]) continue;
-                if(contentOf(*item.bins[i]) + static_cast<unsigned>(item.size) > maxBinSize) continue;
+                if(contentOf(*item.bins[i]) + static_cast<uint64_t>(item.size) > maxBinSize) continue;
                 item.tried[i] = true;
                 item.chosen = i;
                 taken = true;

@@ -1,9 +1,11 @@
 #ifndef DORV_BINPACKINGHEURISTIC_H
 #define DORV_BINPACKINGHEURISTIC_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "heuristic/domain/Heuristic.h"
+#include "heuristic/domain/HeuristicUtil.h"
 
 // Decisions for bin-packing encodings: items (size(I,S)) go into bins of one
 // common capacity (maxbinsize(N), nrofbins(N)); vertex_bin(I,B) says that
@@ -31,6 +33,7 @@ public:
     {
         std::string name;
         int size = 0;
+        bool sized = false;                 // a size atom named it
         std::vector<Item2Bin*> itemToBins;  // the candidates
         std::vector<Bin*> bins;             // bin of each candidate
         std::vector<bool> tried;            // one flag per candidate
@@ -63,7 +66,8 @@ private:
     Bin* findBin(const std::string& name) const;
     Var chosenVariable(const Item& item) const { return item.itemToBins[item.chosen]->variable; }
     void clearFollowingFlags(unsigned k);
-    unsigned contentOf(const Bin& bin) const;
+    uint64_t contentOf(const Bin& bin) const;
+    void clearRecords();
 
     unsigned current;
     unsigned nrOfBins;
@@ -72,6 +76,9 @@ private:
     bool coherent;
     bool backtrackRequested;
     bool inputCorrect;
+    InputCheck check{"bin packing heuristic"};
+    bool binsGiven = false;
+    bool capacityGiven = false;
     std::vector<Bin*> bins;
     std::vector<Item*> items;
     std::vector<Item2Bin*> itemToBins;

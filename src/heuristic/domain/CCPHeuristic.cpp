@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include "Solver.h"
 #include "heuristic/domain/HeuristicFactories.h"
 #include "heuristic/domain/HeuristicUtil.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-unsigned number(const std::string& text) { return strtoul(text.c_str(), nullptr, 0); }
-
 // Largest order value first; equal values keep their order.
 void sortByOrderValue(std::vector<CCPHeuristic::Vertex*>& list)
 {
@@ -32,6 +31,7 @@ void CCPHeuristic::processVariable(Var v)
 {
     std::string name = HeuristicUtil::removeBlanks(VariableNames::getName(v));
     std::string a, b, c;
+    auto number = [this, &name](const std::string& text) { return check.readValue(name, text, 0); };
     if(name.rfind("vertex(", 0) == 0) {
         HeuristicUtil::getName(name, &a);
         vertices.emplace_back();
@@ -70,15 +70,15 @@ void CCPHeuristic::processVariable(Var v)
     }
     else if(name.rfind("maxbinsize(", 0) == 0) {
         HeuristicUtil::getName(name, &a);
-        maxBinSize = number(a);
+        check.readCount(name, a, 0, &maxBinSize, &capacityGiven);
     }
     else if(name.rfind("nrofbins(", 0) == 0) {
         HeuristicUtil::getName(name, &a);
-        nrOfBins = number(a);
+        check.readCount(name, a, 0, &nrOfBins, &binsGiven);
     }
     else if(name.rfind("nrofcolors(", 0) == 0) {
         HeuristicUtil::getName(name, &a);
-        nrOfColours = number(a);
+        check.readCount(name, a, 0, &nrOfColours, &coloursGiven);
     }
     else if(name.rfind("bin(", 0) == 0) {
         HeuristicUtil::getName(name, &a, &b, &c);
@@ -90,14 +90,42 @@ void CCPHeuristic::onFinishedParsing()
 {
     for(Var v : variables)
         if(!VariableNames::isHidden(v)) processVariable(v);
-    inputCorrect = inputCorrect && checkInput() && initData();
+    inputCorrect = inputCorrect && checkInput() && checkValues() && initData();
+}
+
+// Numbers and names the heuristic cannot use; they are reported, and the
+// heuristic builds nothing.  A count of colours or bins above the number of
+// atoms of the program cannot be meant.
+bool CCPHeuristic::checkValues()
+{
+    if(nrOfColours > variables.size())
+        check.reject("nrofcolors(" + std::to_string(nrOfColours) + ") exceeds the " +
+                     std::to_string(variables.size()) + " atoms of the program");
+    if(nrOfBins > variables.size())
+        check.reject("nrofbins(" + std::to_string(nrOfBins) + ") exceeds the " + std::to_string(variables.size()) +
+                     " atoms of the program");
+    std::set<std::string> names;
+    for(const Vertex& vertex : vertices)
+        if(!names.insert(vertex.name).second) check.reject("vertex(" + vertex.name + ") is given twice");
+    auto known = [this, &names](const std::string& vertex, const std::string& atom) {
+        if(names.count(vertex) == 0) check.reject(atom + " names the unknown vertex " + vertex);
+    };
+    for(const Edge& edge : edges) {
+        known(edge.from, "edge(" + edge.from + "," + edge.to + ")");
+        known(edge.to, "edge(" + edge.from + "," + edge.to + ")");
+    }
+    for(const VertexSize& size : vertexSizes) known(size.vertex, "size(" + size.vertex + ",...)");
+    for(const VertexColour& colour : vertexColours) known(colour.vertex, "vertex_color(" + colour.vertex + ",...)");
+    for(const VertexBin& bin : vertexBins) known(bin.vertex, "vertex_bin(" + bin.vertex + ",...)");
+    return !check.report();
 }
 
 bool CCPHeuristic::checkInput() const
 {
     return !vertices.empty() && !edges.empty() && !vertexSizes.empty() && !vertexColours.empty() &&
            !vertexBins.empty() && !areas.empty() && !borderelements.empty() && !edgeMatchings.empty() &&
-           maxBinSize != 0 && nrOfBins != 0 && nrOfColours != 0;
+           // (a count that could not be read is reported by checkValues)
+           ((maxBinSize != 0 && nrOfBins != 0 && nrOfColours != 0) || check.rejected());
 }
 
 CCPHeuristic::Vertex* CCPHeuristic::vertexNamed(const std::string& name)
@@ -141,14 +169,16 @@ bool CCPHeuristic::initData()
         vertex->bins.push_back(&bin);
     }
 
-    bins.assign(nrOfColours, std::vector<Bin>());
-    for(std::vector<Bin>& row : bins)
-        for(unsigned b = 1; b <= nrOfBins; ++b) row.push_back(Bin{b, {}});
     // A bin atom outside the colours and bins given by the numbers cannot
     // fill any bin the decisions look at.
-    for(BinAssignment& assignment : binAssignments)
-        if(assignment.colour >= 1 && assignment.colour <= nrOfColours && assignment.bin >= 1 && assignment.bin <= nrOfBins)
-            bins[assignment.colour - 1][assignment.bin - 1].assignments.push_back(&assignment);
+    bins.clear();
+    for(BinAssignment& assignment : binAssignments) {
+        if(assignment.colour < 1 || assignment.colour > nrOfColours || assignment.bin < 1 || assignment.bin > nrOfBins)
+            continue;
+        Bin& bin = bins[std::make_pair(assignment.colour - 1, assignment.bin - 1)];
+        bin.number = assignment.bin;
+        bin.assignments.push_back(&assignment);
+    }
 
     for(Vertex& vertex : vertices) {
         std::stable_sort(vertex.bins.begin(), vertex.bins.end(),
@@ -251,10 +281,13 @@ Literal CCPHeuristic::greedyMatching()
     }
 }
 
-unsigned CCPHeuristic::usedCapacity(const Bin& bin) const
+// What the true bin atoms put into bin number bin + 1 of colour colour + 1.
+uint64_t CCPHeuristic::usedCapacity(unsigned colour, unsigned bin) const
 {
-    unsigned used = 0;
-    for(const BinAssignment* assignment : bin.assignments)
+    auto found = bins.find(std::make_pair(colour, bin));
+    if(found == bins.end()) return 0;
+    uint64_t used = 0;
+    for(const BinAssignment* assignment : found->second.assignments)
         if(solver.isTrue(assignment->variable)) used += assignment->size;
     return used;
 }
@@ -318,8 +351,11 @@ Literal CCPHeuristic::greedyCBPC()
                 continue;
             }
             // First fit: only the first bin of the colour with room is tried.
-            for(unsigned b = 1; b <= nrOfBins && atom == 0; ++b) {
-                if(usedCapacity(bins[colourIndex][b - 1]) + v->size > maxBinSize) continue;
+            // Past the vertex's own bin atoms the outcome is the same whether
+            // a bin has room or not (the vertex is completed), so the scan
+            // stops there.
+            for(unsigned b = 1; b <= nrOfBins && b <= v->bins.size() + 1 && atom == 0; ++b) {
+                if(usedCapacity(colourIndex, b - 1) + v->size > maxBinSize) continue;
                 firstFitUsed = true;
                 if(b - 1 < v->bins.size()) atom = v->bins[b - 1]->variable;
                 else break;

@@ -1,9 +1,13 @@
 #ifndef DORV_CCPHEURISTIC_H
 #define DORV_CCPHEURISTIC_H
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 #include "heuristic/domain/Heuristic.h"
+#include "heuristic/domain/HeuristicUtil.h"
 
 // Decisions for the combined configuration problem: every vertex of a graph
 // gets a colour (vertex_color(V,K)) and a bin (vertex_bin(V,B)) whose
@@ -129,12 +133,17 @@ private:
     void queuePushBack(Vertex* v) { queue.push_back(v); }
     Vertex* queueGetFirst() const { return queue.front(); }
     void queueEraseFirst() { queue.erase(queue.begin()); }
-    unsigned usedCapacity(const Bin& bin) const;
+    uint64_t usedCapacity(unsigned colour, unsigned bin) const;
+    bool checkValues();
 
     unsigned nrOfColours;
     unsigned nrOfBins;
     unsigned maxBinSize;
     bool inputCorrect;
+    InputCheck check{"ccp heuristic"};
+    bool coloursGiven = false;
+    bool binsGiven = false;
+    bool capacityGiven = false;
     unsigned position;
     unsigned colourIndex;
     unsigned conflicts;
@@ -146,7 +155,9 @@ private:
     bool matchingFirst;
     std::vector<Vertex> vertices;
     std::vector<Edge> edges;
-    std::vector<std::vector<Bin>> bins;
+    // The bins that bin atoms fill, by (colour, bin number); a bin no atom
+    // names stays empty.
+    std::map<std::pair<unsigned, unsigned>, Bin> bins;
     std::vector<BinAssignment> binAssignments;
     std::vector<VertexSize> vertexSizes;
     std::vector<VertexColour> vertexColours;

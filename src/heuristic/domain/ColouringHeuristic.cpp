@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unordered_set>
 #include "Solver.h"
 #include "heuristic/domain/HeuristicFactories.h"
 #include "heuristic/domain/HeuristicUtil.h"
@@ -34,11 +35,11 @@ void ColouringHeuristic::processVariable(Var v)
     }
     else if(name.rfind("degree(", 0) == 0) {
         HeuristicUtil::getName(name, &first, &second);
-        vertexNamed(first).degree = strtol(second.c_str(), nullptr, 10);
+        vertexNamed(first).degree = check.readValue(name, second, 10);
     }
     else if(name.rfind("nrofcolors(", 0) == 0) {
         HeuristicUtil::getName(name, &first);
-        nrOfColours = strtol(first.c_str(), nullptr, 10);
+        check.readCount(name, first, 10, &nrOfColours, &coloursGiven);
     }
     else if(name.rfind("link(", 0) == 0) {
         HeuristicUtil::getName(name, &first, &second);
@@ -53,7 +54,22 @@ void ColouringHeuristic::onFinishedParsing()
 
     // Without colours there is nothing to scan (the colour index is taken
     // modulo their number).
-    if(!inputCorrect || links.empty() || colourAssignments.empty() || vertices.empty() || nrOfColours == 0) {
+    if(!inputCorrect || links.empty() || colourAssignments.empty() || vertices.empty() ||
+       (nrOfColours == 0 && !check.rejected())) {
+        inputCorrect = false;
+        return;
+    }
+    // Every decision scans nrOfColours colour indices: a count above the
+    // number of atoms of the program cannot be meant.
+    if(nrOfColours > variables.size())
+        check.reject("nrofcolors(" + std::to_string(nrOfColours) + ") exceeds the " +
+                     std::to_string(variables.size()) + " atoms of the program");
+    std::unordered_set<std::string> names;
+    for(const Vertex& vertex : vertices) names.insert(vertex.name);
+    for(const Link& link : links)
+        if(names.count(link.from) == 0 || names.count(link.to) == 0)
+            check.reject("link(" + link.from + "," + link.to + ") names an unknown vertex");
+    if(check.report()) {
         inputCorrect = false;
         return;
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 #include "heuristic/domain/Heuristic.h"
+#include "heuristic/domain/HeuristicUtil.h"
 
 // Decisions for graph-colouring encodings: chosenColour(V,C) gives vertex V
 // colour C, degree(V,D) its degree, nrofcolors(N) the number of colours and
@@ -74,6 +75,8 @@ private:
     unsigned backtracks;
     bool backtrackRequested;
     bool inputCorrect;
+    InputCheck check{"colouring heuristic"};
+    bool coloursGiven = false;
     bool coherent;
     unsigned colourOffset;
     std::vector<Link> links;

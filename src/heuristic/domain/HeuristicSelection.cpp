@@ -17,7 +17,6 @@
 // CombinedHeuristic::addHeuristic and the tests only use the builders.
 #include "heuristic/domain/HeuristicSelection.h"
 
-#include <cstdlib>
 #include <iostream>
 
 #include "DorvFacade.h"
@@ -25,6 +24,7 @@
 #include "heuristic/domain/HeuristicBinding.h"
 #include "heuristic/domain/HeuristicFactories.h"
 #include "heuristic/domain/MinisatHeuristic.h"
+#include "util/ErrorMessage.h"
 
 namespace domain {
 
@@ -67,7 +67,7 @@ CombinedHeuristic* combinedHeuristicFromList(Solver& solver, const std::string& 
     }
     if (accepted)
         return combined;
-    std::cout << "Can not use combined heuristic - using Minisat" << std::flush;
+    std::cout << "Can not use combined heuristic - using Minisat" << std::endl;
     delete combined;
     return nullptr;
 }
@@ -76,8 +76,7 @@ namespace {
 
 [[noreturn]] void invalidValue(const char* message)
 {
-    std::cerr << message << std::endl;
-    std::exit(0);
+    ErrorMessage::errorGeneric(message);
 }
 
 CombinedHeuristic* withFallback(Solver& solver, const char* name)

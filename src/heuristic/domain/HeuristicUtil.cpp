@@ -1,5 +1,9 @@
 #include "heuristic/domain/HeuristicUtil.h"
 
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+
 namespace {
 
 // The characters strictly between positions from and to (npos counts as
@@ -47,4 +51,45 @@ std::string HeuristicUtil::removeBlanks(const std::string& name)
     for(char ch : name)
         if(ch != ' ') result += ch;
     return result;
+}
+
+bool HeuristicUtil::readNumber(const std::string& text, int base, unsigned* value)
+{
+    if(text.empty() || !(text[0] >= '0' && text[0] <= '9')) return false;
+    errno = 0;
+    char* end = nullptr;
+    unsigned long long number = std::strtoull(text.c_str(), &end, base);
+    if(errno != 0 || end != text.c_str() + text.size() || number > 4294967295ull) return false;
+    *value = static_cast<unsigned>(number);
+    return true;
+}
+
+bool InputCheck::report()
+{
+    if(first.empty()) return false;
+    if(!reported) std::cerr << heuristic << " will not be used: " << first << std::endl;
+    reported = true;
+    return true;
+}
+
+void InputCheck::readCount(const std::string& name, const std::string& text, int base, unsigned* value, bool* given)
+{
+    unsigned number = 0;
+    if(!HeuristicUtil::readNumber(text, base, &number)) {
+        reject(name + " does not hold a number from 0 to 4294967295");
+        return;
+    }
+    if(*given && number != *value) {
+        reject(name + " contradicts an earlier atom of the same kind");
+        return;
+    }
+    *value = number;
+    *given = true;
+}
+
+unsigned InputCheck::readValue(const std::string& name, const std::string& text, int base)
+{
+    unsigned number = 0;
+    if(!HeuristicUtil::readNumber(text, base, &number)) reject(name + " does not hold a number from 0 to 4294967295");
+    return number;
 }

@@ -51,6 +51,45 @@ public:
             }
         }
     }
+
+    // A whole number from 0 to 4294967295, with nothing before or after it:
+    // digits in base 10, or for base 0 also the forms of strtoul ("0x1f",
+    // "017").  False for anything else (a sign, junk, an empty text, a
+    // number that does not fit).
+    static bool readNumber(const std::string& text, int base, unsigned* value);
+};
+
+// The atoms a heuristic reads may carry values it cannot use (negative or
+// absurd numbers, names of unknown vertices, a count given twice).  The
+// heuristic records the first such problem while it reads; a rejected input
+// is reported on one line of standard error and the heuristic then builds
+// nothing from it, as for missing atoms.
+class InputCheck
+{
+public:
+    explicit InputCheck(const char* heuristicName) : heuristic(heuristicName) {}
+
+    // Records the problem unless an earlier one is recorded.
+    void reject(const std::string& problem)
+    {
+        if(first.empty()) first = problem;
+    }
+    bool rejected() const { return !first.empty(); }
+    // Writes "<heuristic> will not be used: <problem>" to standard error
+    // when a problem was recorded (once); returns whether one was.
+    bool report();
+
+    // Reads a count given by the atom name: its number must be readable
+    // (see HeuristicUtil::readNumber), and a second atom for the same
+    // count must give the same value.  *given tells whether one was read.
+    void readCount(const std::string& name, const std::string& text, int base, unsigned* value, bool* given);
+    // The same for any number written in an atom name.
+    unsigned readValue(const std::string& name, const std::string& text, int base);
+
+private:
+    const char* heuristic;
+    std::string first;
+    bool reported = false;
 };
 
 #endif

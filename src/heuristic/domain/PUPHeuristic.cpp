@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cerrno>
 #include <cstdlib>
+#include <set>
 
 #include "Solver.h"
 #include "heuristic/domain/HeuristicFactories.h"
@@ -23,9 +25,18 @@ bool startsWith(const std::string& name, const char* prefix)
     return name.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
-unsigned toNumber(const std::string& text)
+// A decimal integer of the signed 32-bit range, with nothing else.
+bool decimalName(const std::string& name)
 {
-    return static_cast<unsigned>(std::strtoul(text.c_str(), nullptr, 0));
+    size_t digits = !name.empty() && name[0] == '-' ? 1 : 0;
+    if (digits == name.size())
+        return false;
+    for (size_t i = digits; i < name.size(); ++i)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    errno = 0;
+    long long value = std::strtoll(name.c_str(), nullptr, 10);
+    return errno == 0 && value >= INT32_MIN && value <= INT32_MAX;
 }
 
 // Names of zones, sensors and units are compared as decimal integers.
@@ -68,7 +79,7 @@ void PUPHeuristic::onFinishedParsing()
             processVariable(v);
 
     if (inputCorrect && !zones.empty() && !sensors.empty() && !units.empty() && !unitZoneAssignments.empty()
-        && !unitSensorAssignments.empty() && !partnerUnitConnections.empty()) {
+        && !unitSensorAssignments.empty() && !partnerUnitConnections.empty() && checkValues()) {
         initRelation();
         uint64_t capacity = static_cast<uint64_t>(units.size()) * maxElements;
         if (capacity < zones.size() || capacity < sensors.size())
@@ -129,11 +140,11 @@ void PUPHeuristic::processVariable(Var v)
     }
     else if (startsWith(name, "maxElements(")) {
         HeuristicUtil::getName(name, &a);
-        maxElements = toNumber(a);
+        check.readCount(name, a, 0, &maxElements, &maxElementsGiven);
     }
     else if (startsWith(name, "maxPU(")) {
         HeuristicUtil::getName(name, &a);
-        maxPU = toNumber(a);
+        check.readCount(name, a, 0, &maxPU, &maxPUGiven);
     }
     else if (startsWith(name, "partnerunits(")) {
         HeuristicUtil::getName(name, &a, &b);
@@ -145,8 +156,46 @@ void PUPHeuristic::processVariable(Var v)
     }
     else if (startsWith(name, "lower(")) {
         HeuristicUtil::getName(name, &a);
-        lower = toNumber(a);
+        check.readCount(name, a, 0, &lower, &lowerGiven);
     }
+}
+
+// Names the heuristic cannot use: zones, sensors and units are compared as
+// decimal integers, each is given once, and every relation names existing
+// ones.  Reported once; the heuristic then builds nothing.
+bool PUPHeuristic::checkValues()
+{
+    std::set<std::string> zoneNames, sensorNames, unitNames;
+    auto collect = [this](const std::string& kind, const std::string& name, std::set<std::string>& names) {
+        if (!decimalName(name))
+            check.reject(kind + "(" + name + "): the name is not a decimal integer of 32 bits");
+        else if (!names.insert(name).second)
+            check.reject(kind + "(" + name + ") is given twice");
+    };
+    for (const Node& zone : zones)
+        collect("zone", zone.name, zoneNames);
+    for (const Node& sensor : sensors)
+        collect("sensor", sensor.name, sensorNames);
+    for (const Pu& unit : units)
+        collect("comUnit", unit.name, unitNames);
+    // A relation atom kind(first,second) whose ends must be known names.
+    auto relation = [this](const char* kind, const std::string& first, const std::set<std::string>& firstNames,
+                           const std::string& second, const std::set<std::string>& secondNames) {
+        for (const std::string* end : {&first, &second})
+            if ((end == &first ? firstNames : secondNames).count(*end) == 0) {
+                check.reject(std::string(kind) + "(" + first + "," + second + ") names the unknown " + *end);
+                return;
+            }
+    };
+    for (const Connection& c : zoneSensorConnections)
+        relation("zone2sensor", c.zone, zoneNames, c.sensor, sensorNames);
+    for (const ZoneAssignment& z : unitZoneAssignments)
+        relation("unit2zone", z.unit, unitNames, z.node, zoneNames);
+    for (const ZoneAssignment& z : unitSensorAssignments)
+        relation("unit2sensor", z.unit, unitNames, z.node, sensorNames);
+    for (const PartnerUnitConnection& p : partnerUnitConnections)
+        relation("partnerunits", p.firstName, unitNames, p.secondName, unitNames);
+    return !check.report();
 }
 
 void PUPHeuristic::initUnitAssignments(const ZoneAssignment& record, unsigned type)
@@ -210,7 +259,7 @@ bool PUPHeuristic::createOrder()
     ++ordersCreated;
     const unsigned mark = orderStart + 1;
     const size_t total = zones.size() + sensors.size();
-    const unsigned limit = (maxPU + 1) * maxElements;
+    const uint64_t limit = (static_cast<uint64_t>(maxPU) + 1) * maxElements;
     order.clear();
     Node* start = &zones[orderStart];
     start->visitMark = mark;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "heuristic/domain/Heuristic.h"
+#include "heuristic/domain/HeuristicUtil.h"
 
 // Decision heuristic for the partner units problem: zones and sensors, joined
 // by zone-to-sensor edges, are placed on units; a unit holds at most
@@ -115,6 +116,7 @@ public:
     void reset() override;
 
     // ---- input, relations and order -------------------------------------
+    bool checkValues();
     void processVariable(Var v);
     void initUnitAssignments(const ZoneAssignment& record, unsigned type);
     void initRelation();
@@ -147,6 +149,10 @@ public:
     bool trailConsistent;
     bool replaying;
     bool inputCorrect;
+    InputCheck check{"PuP heuristic"};
+    bool maxPUGiven = false;
+    bool maxElementsGiven = false;
+    bool lowerGiven = false;
     bool modelFound;
     unsigned resumes;
     unsigned ordersCreated;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 #include "Solver.h"
 #include "heuristic/domain/HeuristicFactories.h"
@@ -93,6 +94,13 @@ void StableMarriageHeuristic::onFinishedParsing()
             processVariable(v);
     initData();
     inputCorrect = !men.empty() && !women.empty();
+    // Persons whose atoms do not make a full instance: the local search is
+    // never run and the activity heuristic decides alone.
+    if (inputCorrect && !searchable) {
+        check.reject("the atoms do not give n men and n women numbered 1 to n with one match atom and two scores "
+                     "for every pair");
+        check.report();
+    }
 }
 
 void StableMarriageHeuristic::processVariable(Var v)
@@ -123,15 +131,17 @@ void StableMarriageHeuristic::initData()
 {
     personCount = static_cast<unsigned>(men.size());
     const size_t n = personCount;
+    // The first match atom of each (man, woman) pair.
+    std::map<std::pair<unsigned, unsigned>, Match*> firstMatch;
+    for (Match& match : matches)
+        firstMatch.emplace(std::make_pair(match.manId, match.womanId), &match);
     for (Person& man : men) {
         for (size_t w = 0; w < n && w < women.size(); ++w) {
             Person& woman = women[w];
-            for (Match& match : matches) {
-                if (match.manId == man.id && match.womanId == woman.id) {
-                    match.man = &man;
-                    match.woman = &woman;
-                    break;
-                }
+            auto found = firstMatch.find(std::make_pair(man.id, woman.id));
+            if (found != firstMatch.end()) {
+                found->second->man = &man;
+                found->second->woman = &woman;
             }
         }
     }

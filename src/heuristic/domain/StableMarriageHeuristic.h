@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "heuristic/domain/Heuristic.h"
+#include "heuristic/domain/HeuristicUtil.h"
 
 namespace domain {
 class MinisatHeuristic;
@@ -103,6 +104,7 @@ public:
     unsigned neighbourhoodSeconds;
     unsigned personCount;
     bool inputCorrect;
+    InputCheck check{"stable marriage heuristic"};
     unsigned cursor;
     bool searchDue;
     bool menFirst;
