@@ -1,4 +1,5 @@
 #include "input/GringoNumericFormat.h"
+#include <algorithm>
 
 #include <iostream>
 #include <string>
@@ -706,8 +707,10 @@ void GringoNumericFormat::propagateFact(unsigned var)
 {
     AtomData& data = atomData[var];
     for(unsigned i = 0; i < data.headOccurrences.size(); ++i)
-        if(!data.headOccurrences[i]->isRemoved())
+        if(!data.headOccurrences[i]->isRemoved()) {
             data.headOccurrences[i]->remove();
+            forgetIndex(data.headOccurrences[i]);
+        }
     data.numberOfHeadOccurrences = 0;
     data.headOccurrences.freeMemory();
 
@@ -716,61 +719,165 @@ void GringoNumericFormat::propagateFact(unsigned var)
     data.posOccurrences.freeMemory();
 }
 
+unsigned* GringoNumericFormat::LongRuleIndex::find(std::vector<std::pair<Var, unsigned>>& entries, Var v)
+{
+    auto it = std::lower_bound(entries.begin(), entries.end(), v,
+                               [](const std::pair<Var, unsigned>& entry, Var atom) { return entry.first < atom; });
+    return it != entries.end() && it->first == v ? &it->second : nullptr;
+}
+
+GringoNumericFormat::LongRuleIndex* GringoNumericFormat::indexOf(NormalRule* rule)
+{
+    // Records only shrink: one that is short now stays short.
+    if(rule->size() < LONG_RULE)
+        return nullptr;
+    auto found = longRuleIndexes.find(rule);
+    if(found != longRuleIndexes.end())
+        return found->second.usable ? &found->second : nullptr;
+    LongRuleIndex& index = longRuleIndexes[rule];
+    for(unsigned i = 0; i < rule->size(); ++i) {
+        Literal lit = (*rule)[i];
+        Var v = lit.getVariable();
+        if(NormalRule::isHead(lit)) {
+            index.head.emplace_back(v, i);
+            ++index.heads;
+            index.headsXor ^= v;
+            if(NormalRule::isPossiblySupportedHead(lit)) {
+                ++index.possiblySupportedHeads;
+                index.possiblySupportedHeadsXor ^= v;
+            }
+        }
+        else {
+            index.body.emplace_back(v, i);
+            if(!NormalRule::isPosBodyTrue(lit))
+                ++index.openBody;
+        }
+    }
+    for(std::vector<std::pair<Var, unsigned>>* entries : {&index.head, &index.body}) {
+        std::sort(entries->begin(), entries->end());
+        for(unsigned i = 1; i < entries->size(); ++i)
+            if((*entries)[i - 1].first == (*entries)[i].first)
+                index.usable = false;
+    }
+    if(!index.usable) {
+        std::vector<std::pair<Var, unsigned>>().swap(index.head);
+        std::vector<std::pair<Var, unsigned>>().swap(index.body);
+        return nullptr;
+    }
+    return &index;
+}
+
+void GringoNumericFormat::forgetIndex(const NormalRule* rule)
+{
+    if(!longRuleIndexes.empty())
+        longRuleIndexes.erase(rule);
+}
+
+unsigned GringoNumericFormat::findLiteral(NormalRule* rule, LongRuleIndex* index, Var v, bool (*role)(Literal))
+{
+    if(index == nullptr) {
+        for(unsigned i = 0; i < rule->size(); ++i)
+            if((*rule)[i].getVariable() == v && role((*rule)[i]))
+                return i;
+        return rule->size();
+    }
+    // A role is either a head role or a body role, and the atom stands at
+    // most once among the heads and once in the body.
+    const bool head = role(NormalRule::headLiteral(v)) || role(NormalRule::unsupportedHeadLiteral(v));
+    const unsigned* position = LongRuleIndex::find(head ? index->head : index->body, v);
+    if(position == nullptr || *position == LongRuleIndex::NONE || !role((*rule)[*position]))
+        return rule->size();
+    return *position;
+}
+
+void GringoNumericFormat::removeLiteral(NormalRule* rule, LongRuleIndex* index, unsigned i)
+{
+    if(index != nullptr) {
+        const Literal lit = (*rule)[i];
+        const Var v = lit.getVariable();
+        if(NormalRule::isHead(lit)) {
+            *LongRuleIndex::find(index->head, v) = LongRuleIndex::NONE;
+            --index->heads;
+            index->headsXor ^= v;
+            if(NormalRule::isPossiblySupportedHead(lit)) {
+                --index->possiblySupportedHeads;
+                index->possiblySupportedHeadsXor ^= v;
+            }
+        }
+        else {
+            *LongRuleIndex::find(index->body, v) = LongRuleIndex::NONE;
+            if(!NormalRule::isPosBodyTrue(lit))
+                --index->openBody;
+        }
+        const unsigned last = rule->size() - 1;
+        if(i != last) {
+            const Literal moved = (*rule)[last];
+            *LongRuleIndex::find(NormalRule::isHead(moved) ? index->head : index->body, moved.getVariable()) = i;
+        }
+    }
+    rule->removeLiteral(i);
+    if(index != nullptr && rule->size() < LONG_RULE)
+        forgetIndex(rule);
+}
+
+Literal GringoNumericFormat::onlyHead(NormalRule* rule, LongRuleIndex* index)
+{
+    return (*rule)[*LongRuleIndex::find(index->head, index->headsXor)];
+}
+
 bool GringoNumericFormat::shrinkPos(NormalRule* rule, unsigned var)
 {
     if(rule->isRemoved())
         return true;
-    for(unsigned i = 0; i < rule->size(); ++i) {
-        Literal& lit = (*rule)[i];
-        if(lit.getVariable() != var || !NormalRule::isPositiveBody(lit))
-            continue;
-        if(NormalRule::isPosBody(lit) && !atomData[var].supported) {
-            lit.setToBeRemoved(true);
-            onShrinkingBody(rule);
-            return false;
-        }
-        rule->removeLiteral(i);
+    LongRuleIndex* index = indexOf(rule);
+    const unsigned i = findLiteral(rule, index, var, NormalRule::isPositiveBody);
+    if(i == rule->size())
+        return false;
+    Literal& lit = (*rule)[i];
+    if(NormalRule::isPosBody(lit) && !atomData[var].supported) {
+        lit.setToBeRemoved(true);
+        if(index != nullptr)
+            --index->openBody;
         onShrinkingBody(rule);
-        return true;
+        return false;
     }
-    return false;
+    removeLiteral(rule, index, i);
+    onShrinkingBody(rule);
+    return true;
 }
 
 void GringoNumericFormat::shrinkNeg(NormalRule* rule, unsigned var)
 {
     if(rule->isRemoved())
         return;
-    for(unsigned i = 0; i < rule->size(); ++i) {
-        if((*rule)[i].getVariable() == var && NormalRule::isNegBody((*rule)[i])) {
-            rule->removeLiteral(i);
-            onShrinkingBody(rule);
-            return;
-        }
-    }
+    LongRuleIndex* index = indexOf(rule);
+    const unsigned i = findLiteral(rule, index, var, NormalRule::isNegBody);
+    if(i == rule->size())
+        return;
+    removeLiteral(rule, index, i);
+    onShrinkingBody(rule);
 }
 
 void GringoNumericFormat::shrinkDoubleNeg(NormalRule* rule, unsigned var)
 {
-    for(unsigned i = 0; i < rule->size(); ++i) {
-        if((*rule)[i].getVariable() == var && NormalRule::isDoubleNegBody((*rule)[i])) {
-            rule->removeLiteral(i);
-            onShrinkingBody(rule);
-            return;
-        }
-    }
+    LongRuleIndex* index = indexOf(rule);
+    const unsigned i = findLiteral(rule, index, var, NormalRule::isDoubleNegBody);
+    if(i == rule->size())
+        return;
+    removeLiteral(rule, index, i);
+    onShrinkingBody(rule);
 }
 
 void GringoNumericFormat::shrinkHead(NormalRule* rule, unsigned var)
 {
     if(rule->isRemoved())
         return;
-    for(unsigned i = 0; i < rule->size(); ++i) {
-        if((*rule)[i].getVariable() == var && NormalRule::isHead((*rule)[i])) {
-            rule->removeLiteral(i);
-            onShrinkingHead(rule);
-            return;
-        }
-    }
+    LongRuleIndex* index = indexOf(rule);
+    const unsigned i = findLiteral(rule, index, var, NormalRule::isHead);
+    if(i == rule->size())
+        return;
+    removeLiteral(rule, index, i);
+    onShrinkingHead(rule);
 }
 
 void GringoNumericFormat::onShrinkingBody(NormalRule* rule)
@@ -779,12 +886,27 @@ void GringoNumericFormat::onShrinkingBody(NormalRule* rule)
         Var h = (*rule)[0].getVariable();
         addFact(h);
         rule->remove();
+        forgetIndex(rule);
         return;
     }
     if(rule->isRemoved())
         return;
     unsigned heads = 0;
     Literal head = Literal::null;
+    if(!hasOpenBody(rule, heads, head) && heads == 1)
+        assertLiteral(head);
+}
+
+bool GringoNumericFormat::hasOpenBody(NormalRule* rule, unsigned& heads, Literal& head)
+{
+    if(LongRuleIndex* index = indexOf(rule)) {
+        heads = index->heads;
+        if(heads == 1)
+            head = onlyHead(rule, index);
+        return index->openBody > 0;
+    }
+    bool openBody = false;
+    heads = 0;
     for(unsigned i = 0; i < rule->size(); ++i) {
         Literal lit = (*rule)[i];
         if(NormalRule::isHead(lit)) {
@@ -792,10 +914,9 @@ void GringoNumericFormat::onShrinkingBody(NormalRule* rule)
             head = lit;
         }
         else if(!NormalRule::isPosBodyTrue(lit))
-            return;
+            openBody = true;
     }
-    if(heads == 1)
-        assertLiteral(head);
+    return openBody;
 }
 
 void GringoNumericFormat::onShrinkingHead(NormalRule* rule)
@@ -816,16 +937,7 @@ void GringoNumericFormat::onShrinkingHead(NormalRule* rule)
     }
     unsigned heads = 0;
     Literal head = Literal::null;
-    bool openBody = false;
-    for(unsigned i = 0; i < rule->size(); ++i) {
-        Literal lit = (*rule)[i];
-        if(NormalRule::isHead(lit)) {
-            ++heads;
-            head = lit;
-        }
-        else if(!NormalRule::isPosBodyTrue(lit))
-            openBody = true;
-    }
+    const bool openBody = hasOpenBody(rule, heads, head);
     if(heads == 0) {
         bodyToConstraint(rule);
         removeAndCheckSupport(rule);
@@ -857,15 +969,32 @@ void GringoNumericFormat::removeAndCheckSupport(NormalRule* rule)
         if(NormalRule::isPossiblySupportedHead((*rule)[i]))
             decrementSupport((*rule)[i].getVariable());
     rule->remove();
+    forgetIndex(rule);
 }
 
 void GringoNumericFormat::onTrueHeadAtom(NormalRule* rule, unsigned var)
 {
+    LongRuleIndex* index = indexOf(rule);
+    if(index != nullptr && index->possiblySupportedHeads <= 1) {
+        // At most one head is left to mark: no need to look at the others.
+        const Var h = index->possiblySupportedHeadsXor;
+        if(index->possiblySupportedHeads == 0 || h == var)
+            return;
+        (*rule)[*LongRuleIndex::find(index->head, h)].setToBeRemoved(true);
+        index->possiblySupportedHeads = 0;
+        index->possiblySupportedHeadsXor = 0;
+        decrementSupport(h);
+        return;
+    }
     for(unsigned i = 0; i < rule->size(); ++i) {
         Literal& lit = (*rule)[i];
         if(lit.getVariable() == var || !NormalRule::isPossiblySupportedHead(lit))
             continue;
         lit.setToBeRemoved(true);
+        if(index != nullptr) {
+            --index->possiblySupportedHeads;
+            index->possiblySupportedHeadsXor ^= lit.getVariable();
+        }
         decrementSupport(lit.getVariable());
     }
 }
@@ -932,8 +1061,10 @@ void GringoNumericFormat::cleanData()
     }
     unsigned kept = 0;
     for(unsigned i = 0; i < normalRules.size(); ++i) {
-        if(normalRules[i]->isRemoved())
+        if(normalRules[i]->isRemoved()) {
+            forgetIndex(normalRules[i]);
             delete normalRules[i];
+        }
         else
             normalRules[kept++] = normalRules[i];
     }
@@ -942,6 +1073,7 @@ void GringoNumericFormat::cleanData()
 
 void GringoNumericFormat::clearDataStructures()
 {
+    longRuleIndexes.clear();
     while(!normalRules.empty()) {
         delete normalRules.back();
         normalRules.pop_back();

@@ -128,6 +128,45 @@ private:
     // The same for every rule of the list not removed yet.
     void removeAndCheckSupport(const Vector<NormalRule*>& rules);
     void onTrueHeadAtom(NormalRule* rule, unsigned var);
+    // Where each atom of a long record stands and how many heads and open
+    // body literals it has, so that satisfying or dropping one of its
+    // literals costs no pass over the record. Records shorter than
+    // LONG_RULE are scanned instead.
+    struct LongRuleIndex
+    {
+        // (atom, position) sorted by atom, apart for heads and body
+        // literals; a dropped literal keeps its entry with position NONE.
+        std::vector<std::pair<Var, unsigned>> head, body;
+        unsigned heads = 0;
+        unsigned possiblySupportedHeads = 0;
+        // negBody, posBody and doubleNegBody literals.
+        unsigned openBody = 0;
+        // The exclusive or of the atoms of the heads and of the possibly
+        // supported heads: the atom itself when only one is left.
+        Var headsXor = 0;
+        Var possiblySupportedHeadsXor = 0;
+        // An atom stands twice in the heads or twice in the body: the index
+        // cannot name the first one, and the record is scanned.
+        bool usable = true;
+        static const unsigned NONE = ~0u;
+        static unsigned* find(std::vector<std::pair<Var, unsigned>>& entries, Var v);
+    };
+    static const unsigned LONG_RULE = 32;
+    // The index of rule, built on first use; null for short records and
+    // those the index cannot serve.
+    LongRuleIndex* indexOf(NormalRule* rule);
+    void forgetIndex(const NormalRule* rule);
+    // Position of the literal of atom v that matches role (the first one, as
+    // a scan finds it), or rule->size() when there is none.
+    unsigned findLiteral(NormalRule* rule, LongRuleIndex* index, Var v, bool (*role)(Literal));
+    // Drops literal i of rule, the last literal taking its place.
+    void removeLiteral(NormalRule* rule, LongRuleIndex* index, unsigned i);
+    // The one head of a record that has exactly one.
+    Literal onlyHead(NormalRule* rule, LongRuleIndex* index);
+    // Whether a body literal other than posBodyTrue is left in rule; heads
+    // is set to the number of its heads (either role), and head to the head
+    // when there is exactly one.
+    bool hasOpenBody(NormalRule* rule, unsigned& heads, Literal& head);
     bool isSupporting(const NormalRule* rule, unsigned var) const;
     void decrementSupport(unsigned var);
     void assertLiteral(Literal lit);
@@ -207,6 +246,7 @@ private:
     bool weightConstraintsSettled = false;
     // Atoms created so far by rewriting weight constraints into normal rules.
     uint64_t rewrittenCounterAtoms = 0;
+    std::unordered_map<const NormalRule*, LongRuleIndex> longRuleIndexes;
 };
 
 #endif

@@ -39,9 +39,10 @@ def chain(n):
 
 def cases(n):
     """(name, ground text, how to judge): "all" compares every answer set with
-    clasp's; otherwise there are too many of them and the first one printed
-    is judged by a test of the program's answer sets, given the set of true
-    c(i) and whether the extra atom (a or x) is true."""
+    clasp's; "none" expects no answer set; otherwise there are too many of
+    them and the first one printed is judged by a test of the program's
+    answer sets, given the set of true c(i) and whether the extra atom (a or
+    x) is true."""
     a, d, e, x = n + 2, n + 3, n + 4, n + 5
     choice = "3 %d %s 0 0" % (n, atoms(n))
     weight = lambda i: i % 7 + 1
@@ -62,6 +63,28 @@ def cases(n):
     yield "one atom with a million rules", \
         program([choice] + ["1 %d 1 0 %d" % (a, c(i)) for i in range(1, n + 1)] + ["1 1 1 1 %d" % a], n,
                 [(a, "a")]), lambda cs, extra: extra and len(cs) > 0
+    # Bodies and heads decided while reading, one literal at a time.
+    half = n // 2
+    forced = "1 1 1 1 %d" % a  # :- not a.
+    yield "long positive body forced true", program([choice, "1 %d %d 0 %s" % (a, n, atoms(n)), forced], n, [(a, "a")]), "all"
+    yield "long negative body forced true", program([choice, "1 %d %d %d %s" % (a, n, n, atoms(n)), forced], n, [(a, "a")]), \
+        "all"
+    yield "long mixed body forced true", program([choice, "1 %d %d %d %s" % (a, n, n - half, atoms(n)), forced], n,
+                                                  [(a, "a")]), "all"
+    yield "long body of a choice rule forced true", \
+        program([choice, "3 1 %d %d 0 %s" % (a, n, atoms(n)), forced], n, [(a, "a")]), "all"
+    yield "long positive body made true by later facts", \
+        program(["1 %d %d 0 %s" % (a, n, atoms(n))] + ["1 %d 0 0" % c(i) for i in range(1, n + 1)], n, [(a, "a")]), "all"
+    yield "long negative body made true by constraints", \
+        program([choice, "1 %d %d %d %s" % (a, n, n, atoms(n))] + ["1 1 1 0 %d" % c(i) for i in range(1, n + 1)], n,
+                [(a, "a")]), "all"
+    yield "long disjunctive head made false", \
+        program(["3 1 %d 0 0" % a, "8 %d %s 1 0 %d" % (n, atoms(n), a)] + ["1 1 1 0 %d" % c(i) for i in range(1, n)], n,
+                [(a, "a")]), "all"
+    # Every minimal model of the disjunction holds one atom: with all of them
+    # forced there is no answer set (clasp needs quadratic time to say so).
+    yield "long disjunctive head made true", \
+        program(["8 %d %s 0 0" % (n, atoms(n))] + ["1 1 1 1 %d" % c(i) for i in range(1, n + 1)], n), "none"
     yield "implication chain", program(["3 1 %d 0 0" % c(1)] + chain(n), n), "all"
     yield "implication chain to a constraint", program(["3 1 %d 0 0" % c(1)] + chain(n) + ["1 1 1 0 %d" % c(n)], n), "all"
     yield "implication chain forced from its end", \
@@ -85,12 +108,14 @@ def split_answer_set(answer_set):
 
 
 def check(f, dorv, name, text, mode):
-    args = ("-n", "0") if mode == "all" else ("-n", "1")
+    args = ("-n", "0") if mode in ("all", "none") else ("-n", "1")
     r = t.run_dorv(os.path.dirname(dorv), text, args=args, timeout=600)
     models, incoherent = t.parse_dorv_answer_sets(r.stdout)
     if not f.check(r.returncode == 0 and r.stderr == "", "%s: exit %d, stderr %r" % (name, r.returncode, r.stderr[-2000:])):
         return
-    if mode == "all":
+    if mode == "none":
+        f.check(incoherent and not models, "%s: answer sets printed, none expected" % name)
+    elif mode == "all":
         diff = t.compare_answer_sets(models, incoherent, t.clasp_answer_sets(text, timeout=600))
         f.check(diff is None, "%s: %s" % (name, diff))
     else:
