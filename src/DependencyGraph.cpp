@@ -26,33 +26,20 @@ void DependencyGraph::addEdge(unsigned from, unsigned to)
 
 unsigned DependencyGraph::strongComponents(unsigned n, std::vector<Edge>& edges, std::vector<unsigned>& componentOf)
 {
-    // Successors of each vertex, in the order the edges were added.
+    // Boost's Tarjan over a compressed graph: two flat arrays instead of one
+    // edge vector per vertex.  The edges are sorted by their source with a
+    // stable counting sort, so the depth-first search meets the successors
+    // of a vertex in the order their edges were added.
     std::vector<unsigned> first(n + 1, 0);
     for(const Edge& e : edges)
         ++first[e.from + 1];
     for(unsigned v = 0; v < n; ++v)
         first[v + 1] += first[v];
-    std::vector<unsigned> successors(edges.size());
-    {
-        std::vector<unsigned> fill(first.begin(), first.end() - 1);
-        for(const Edge& e : edges)
-            successors[fill[e.from]++] = e.to;
-    }
+    std::vector<std::pair<unsigned, unsigned>> sorted(edges.size());
+    for(const Edge& e : edges)
+        sorted[first[e.from]++] = std::make_pair(e.from, e.to);
     std::vector<Edge>().swap(edges);
-    return strongComponents(n, first, successors, componentOf);
-}
-
-unsigned DependencyGraph::strongComponents(unsigned n, const std::vector<unsigned>& first,
-                                           const std::vector<unsigned>& successors, std::vector<unsigned>& componentOf)
-{
-    // Boost's Tarjan over a compressed graph: two flat arrays instead of one
-    // edge vector per vertex, and the successors of each vertex kept in their
-    // order, so the depth-first search meets them as the edges were added.
-    std::vector<std::pair<unsigned, unsigned>> sorted;
-    sorted.reserve(successors.size());
-    for(unsigned v = 0; v < n; ++v)
-        for(unsigned pos = first[v]; pos < first[v + 1]; ++pos)
-            sorted.emplace_back(v, successors[pos]);
+    std::vector<unsigned>().swap(first);
     using Graph = boost::compressed_sparse_row_graph<boost::directedS, boost::no_property, boost::no_property,
                                                      boost::no_property, unsigned, unsigned>;
     Graph g(boost::edges_are_sorted, sorted.begin(), sorted.end(), n);

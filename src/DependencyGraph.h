@@ -41,10 +41,6 @@ public:
     // each unvisited vertex in increasing order, successors in edge order)
     // completes them; returns their number.
     static unsigned strongComponents(unsigned n, std::vector<Edge>& edges, std::vector<unsigned>& componentOf);
-    // The same over successor lists: the successors of v are
-    // successors[first[v] .. first[v + 1]).
-    static unsigned strongComponents(unsigned n, const std::vector<unsigned>& first, const std::vector<unsigned>& successors,
-                                     std::vector<unsigned>& componentOf);
 
 private:
 

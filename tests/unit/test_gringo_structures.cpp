@@ -134,10 +134,9 @@ TEST(GringoDependencyGraph, LongPathWithACycleAtItsEnd)
     EXPECT_EQ(graph.getComponent(1), (std::vector<unsigned>{n - 1, n}));
     EXPECT_EQ(graph.getComponent(2), (std::vector<unsigned>{n - 2}));
 
-    std::vector<unsigned> first = {0, 1, 2, 3, 3};  // 0 -> 1 -> 2 -> 0, 3 alone
-    std::vector<unsigned> successors = {1, 2, 0};
+    std::vector<DependencyGraph::Edge> edges = {{0, 1}, {1, 2}, {2, 0}};  // 0 -> 1 -> 2 -> 0, 3 alone
     std::vector<unsigned> componentOf;
-    EXPECT_EQ(DependencyGraph::strongComponents(4, first, successors, componentOf), 2u);
+    EXPECT_EQ(DependencyGraph::strongComponents(4, edges, componentOf), 2u);
     EXPECT_EQ(componentOf, (std::vector<unsigned>{0, 0, 0, 1}));
 }
 

@@ -8,6 +8,19 @@
 
 namespace {
 
+// The stream yields exactly these numbers, then the end of input.
+void expectNumbersThenEnd(Istream& in, const std::vector<unsigned>& expected)
+{
+    for (unsigned n : expected) {
+        unsigned got = 0;
+        ASSERT_TRUE(in.read(got));
+        ASSERT_EQ(n, got);
+    }
+    unsigned got;
+    EXPECT_FALSE(in.read(got));
+    EXPECT_TRUE(in.eof());
+}
+
 TEST(Istream, NumbersConsumeTheirTerminator)
 {
     std::istringstream text("1 -2\t0\r\n3\n4");
@@ -96,14 +109,7 @@ TEST(Istream, ReadingAheadForLargeNumbers)
     EXPECT_TRUE(in.justifies(Istream::FREE_VARIABLES + data.size()));
     EXPECT_EQ(data.size(), in.bytesRead());
     EXPECT_FALSE(in.justifies(Istream::FREE_VARIABLES + data.size() + 1));
-    for (unsigned n : expected) {
-        unsigned got = 0;
-        ASSERT_TRUE(in.read(got));
-        ASSERT_EQ(n, got);
-    }
-    unsigned got;
-    EXPECT_FALSE(in.read(got));
-    EXPECT_TRUE(in.eof());
+    expectNumbersThenEnd(in, expected);
 }
 
 TEST(IstreamDeathTest, NumbersTheInputCannotUse)
@@ -183,14 +189,7 @@ TEST(Istream, ChunkBoundaries)
     }
     std::istringstream text(data);
     Istream in(text);
-    for (unsigned n : expected) {
-        unsigned got = 0;
-        ASSERT_TRUE(in.read(got));
-        ASSERT_EQ(n, got);
-    }
-    unsigned got;
-    EXPECT_FALSE(in.read(got));
-    EXPECT_TRUE(in.eof());
+    expectNumbersThenEnd(in, expected);
 }
 
 TEST(Istream, WordsCharactersAndLines)
