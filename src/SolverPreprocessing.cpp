@@ -212,8 +212,7 @@ bool Solver::preprocessing()
             continue;
         }
         literalsInClauses += c->size();
-        getWatchedList((*c)[0]).add(c);
-        getWatchedList((*c)[1]).add(c);
+        attachWatches(c);
         ++i;
     }
 

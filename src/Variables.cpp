@@ -4,6 +4,8 @@ Variables::Variables() : assignedVariablesSize(0), iteratorOnAssignedVariables(-
     noUndefinedBefore(1), numOfVariables(1)
 {
     assigns.push_back(UNDEFINED);
+    walkKeys.push_back(NOT_TRUE);
+    walkKeys.push_back(NOT_TRUE);
     variablesData.push_back(VariableData());
     variablesLinks.push_back(VariableLinks());
 }
@@ -22,5 +24,7 @@ Var Variables::addVariable()
     links.reasonForBinaryClauses = &binaryReasons.back();
     variablesLinks.push_back(links);
     assigns.push_back(UNDEFINED);
+    walkKeys.push_back(NOT_TRUE);
+    walkKeys.push_back(NOT_TRUE);
     return v;
 }
