@@ -9,7 +9,9 @@ Each input is solved by both builds at the same time, each pinned to a core
 of its own (taskset), first answer set only; the line shows both times, the
 ratio old/new (a speed-up above 1 means the new build is faster), both peak
 memories (max RSS) and their ratio new/old, and whether the outputs are
-equal.  With --repeat K each build runs K times and the median time counts.
+equal.  An input only the old build cannot solve in time counts with the
+speed-up limit/new (a lower bound); one the new build cannot solve is left
+out.  With --repeat K each build runs K times and the median time counts.
 The medians of the ratios close the report, per family (3-SAT, and each
 planning problem) and over all.  Random 3-SAT instances (ratio 4.26) come
 from bench/cnf/run.py's generator; planning instances are grounded with
@@ -116,8 +118,16 @@ def main():
             (to, mo, oo), (tn, mn, on) = side_by_side(args.old, args.new, path, cores, args.limit)
             old_times.append(to)
             new_times.append(tn)
-        if None in old_times or None in new_times:
+        if None in new_times:
             print("%-44s timeout (old %s, new %s)" % (os.path.basename(path), old_times, new_times), flush=True)
+            continue
+        if None in old_times:
+            # Only the old build ran out of time: the speed-up is at least
+            # limit/new and counts as that (its memory at the kill says little).
+            tn = statistics.median(new_times)
+            ratio = args.limit / tn
+            print("%-44s old  timeout                 new %8.2f s %8.1f MB  speed-up >%5.2f" % (os.path.basename(path), tn, mn, ratio), flush=True)
+            speedups.setdefault(family, []).append(ratio)
             continue
         to, tn = statistics.median(old_times), statistics.median(new_times)
         same = "same" if oo == on else "DIFFERENT"
