@@ -40,7 +40,8 @@ public:
     unsigned getSign() const { return sign; }
     bool isPositive() const { return sign == 0; }
     bool isNegative() const { return sign != 0; }
-    unsigned getIndex() const { return (variable << 1) | sign; }
+    // From the whole word: one load instead of one per field.
+    unsigned getIndex() const { uint32_t k = key(); return ((k & 0x1FFFFFFFu) << 1) | (k >> 29); }
     Literal getOppositeLiteral() const { Literal l(*this); l.sign ^= 1; return l; }
     int getId() const { return sign ? -(int)variable : (int)variable; }
 
