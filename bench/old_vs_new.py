@@ -3,7 +3,7 @@
 
     bench/old_vs_new.py --old OLD/dorv-script --new build/dorv-script
         [--planning] [--cnf 200,225,250,275,300] [--seeds 4] [--limit 60]
-        [--problems HanoiTower,...] [--repeat 1] [--cores 2,3]
+        [--problems HanoiTower,...] [--only 0047,r3sat-250] [--repeat 1] [--cores 2,3]
 
 Each input is solved by both builds at the same time, each pinned to a core
 of its own (taskset), first answer set only; the line shows both times, the
@@ -100,6 +100,7 @@ def main():
     ap.add_argument("--limit", type=float, default=60.0)
     ap.add_argument("--repeat", type=int, default=1)
     ap.add_argument("--cores", default="2,3")
+    ap.add_argument("--only", default="", help="comma-separated parts of file names: just those inputs")
     ap.add_argument("--work-dir", default="/tmp/dorv-old-vs-new")
     args = ap.parse_args()
     cores = [int(c) for c in args.cores.split(",")]
@@ -111,6 +112,9 @@ def main():
     if args.planning:
         inputs += planning_inputs(args.bench_dir, args.work_dir, args.problems.split(","))
 
+    if args.only:
+        parts = args.only.split(",")
+        inputs = [(f, p) for f, p in inputs if any(x in os.path.basename(p) for x in parts)]
     speedups, memory = {}, {}
     for family, path in inputs:
         old_times, new_times = [], []
