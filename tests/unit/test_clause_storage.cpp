@@ -126,7 +126,7 @@ TEST(ClauseStorage, CompactionMovesLiveClausesAndRepointsWatchesAndReasons)
     EXPECT_EQ(movedReason, solver.getImplicant(7));
     for(Clause* c : {movedFirst, movedReason})
         for(unsigned i = 0; i < 2; ++i) {
-            const WatchedList<Watch>& wl = solver.getWatchedList((*c)[i]);
+            const WatchedList<Clause*>& wl = solver.getWatchedList((*c)[i]);
             EXPECT_TRUE(wl.existElement(c));
             EXPECT_FALSE(wl.existElement(reason));
         }
