@@ -805,6 +805,8 @@ void Solver::simplifyOnRestart()
         return;
     removeSatisfied(learnedClauses);
     removeSatisfied(clauses);
+    // The satisfied learned clauses left holes in the arena.
+    compactLearnedClauses();
     assignedVariablesAtLevelZero = variables.numberOfAssignedLiterals();
     nextValueOfPropagation = (int64_t)(literalsInLearnedClauses + literalsInClauses);
 }
