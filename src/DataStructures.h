@@ -1,7 +1,6 @@
 #ifndef DORV_DATASTRUCTURES_H
 #define DORV_DATASTRUCTURES_H
 
-#include <cstdint>
 #include <utility>
 #include "Literal.h"
 #include "stl/Vector.h"
@@ -10,26 +9,6 @@
 class Clause;
 class Propagator;
 class PostPropagator;
-
-// An entry of a watch list: the clause, and a literal of it (by index)
-// that may let the walk leave the clause alone.  When the entry was last
-// written, at walk number stamp, blocker was the clause's other watched
-// literal.  A watched literal only moves while its own list is walked, so
-// as long as blocker's list has not been walked since that number, blocker
-// is still the other watch; if it is also true, the walk would have kept
-// the clause as it is.  Stamp 0 says nothing.  Entries compare by clause.
-struct Watch
-{
-    Watch() : clause(nullptr), blocker(0), stamp(0) {}
-    Watch(Clause* c) : clause(c), blocker(0), stamp(0) {}
-    Watch(Clause* c, uint32_t otherIndex, uint32_t walk) : clause(c), blocker(otherIndex), stamp(walk) {}
-    bool operator==(const Watch& w) const { return clause == w.clause; }
-    bool operator!=(const Watch& w) const { return clause != w.clause; }
-
-    Clause* clause;
-    uint32_t blocker;
-    uint32_t stamp;
-};
 
 // What the four propagation stages read per literal, side by side in one
 // flat table indexed by literal, one cache line per literal: for each
@@ -40,7 +19,7 @@ struct Watch
 struct alignas(64) LiteralWatches
 {
     Vector<Literal> variableBinaryClauses;
-    WatchedList<Watch> variableWatchedLists;
+    WatchedList<Clause*> variableWatchedLists;
     Vector<std::pair<Propagator*, int> > variablePropagators;
     Vector<PostPropagator*> variablePostPropagators;
 };

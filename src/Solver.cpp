@@ -283,65 +283,41 @@ void Solver::shortPropagation(Var v)
 void Solver::unitPropagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
-    WatchedList<Watch>& wl = literalWatches[falseLit.getIndex()].variableWatchedLists;
-    if(++walkClock == Variables::NOT_TRUE) restartWalkClock();
-    const uint32_t now = walkClock;
-    uint32_t* keys = variables.walkKeys.begin();
-    keys[falseLit.getIndex()] = now | Variables::NOT_TRUE;
-    // Nothing in the walk reallocates this list, the value table or the
-    // keys: the clauses that leave go to the lists of other literals.
-    Watch* in = wl.begin();
-    Watch* out = in;
-    Watch* const end = in + wl.size();
+    WatchedList<Clause*>& wl = literalWatches[falseLit.getIndex()].variableWatchedLists;
+    // Nothing in the walk reallocates this list or the value table: the
+    // clauses that leave go to the lists of other literals.
+    Clause** watches = wl.begin();
     const TruthValue* values = variables.assigns.begin();
     const uint32_t falseKey = falseLit.key();
-    for(; in != end; ++in) {
-        // A clause whose other watch is known to be true stays as it is
-        // (whichever of its first two positions holds the false literal:
-        // every visit puts the false literal second before looking on).
-        if(keys[in->blocker] < in->stamp) { *out++ = *in; continue; }
+    unsigned n = wl.size();
+    unsigned j = 0;
+    unsigned i = 0;
+    for(; i < n; ++i) {
         // Watch lists are walked in order: fetch the next clauses early
         // (size and first literals, 16 bytes into the object).
-        if(in + 8 < end && keys[in[8].blocker] >= in[8].stamp) __builtin_prefetch(reinterpret_cast<const char*>(in[8].clause) + 16);
-        Clause* c = in->clause;
+        if(i + 8 < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + 8]) + 16);
+        Clause* c = watches[i];
         Literal* lits = c->begin();
         if(lits[0].key() == falseKey) { lits[0] = lits[1]; lits[1] = falseLit; }
-        Literal first = lits[0];
-        if(Variables::isTrueIn(values, first)) { *out++ = Watch(c, first.getIndex(), now); continue; }
-        Literal* const litsEnd = lits + c->size();
-        Literal* k = lits + 2;
-        while(k != litsEnd && Variables::isFalseIn(values, *k)) ++k;
-        if(k != litsEnd) {
-            lits[1] = *k;
-            *k = falseLit;
-            literalWatches[lits[1].getIndex()].variableWatchedLists.add(Watch(c, first.getIndex(), now));
+        if(Variables::isTrueIn(values, lits[0])) { watches[j++] = c; continue; }
+        unsigned size = c->size();
+        unsigned k = 2;
+        for(; k < size; ++k)
+            if(!Variables::isFalseIn(values, lits[k])) break;
+        if(k < size) {
+            lits[1] = lits[k];
+            lits[k] = falseLit;
+            literalWatches[lits[1].getIndex()].variableWatchedLists.add(c);
             continue;
         }
-        *out++ = Watch(c, first.getIndex(), now);
-        assignLiteral(first, c);
+        watches[j++] = c;
+        assignLiteral(lits[0], c);
         if(conflictDetected()) {
-            for(++in; in != end; ++in) *out++ = *in;
+            for(++i; i < n; ++i) watches[j++] = watches[i];
             break;
         }
     }
-    wl.shrink(out - wl.begin());
-}
-
-void Solver::restartWalkClock()
-{
-    for(unsigned l = 0; l < literalWatches.size(); ++l) {
-        WatchedList<Watch>& wl = literalWatches[l].variableWatchedLists;
-        for(unsigned i = 0; i < wl.size(); ++i) wl[i].stamp = 0;
-    }
-    Vector<uint32_t>& keys = variables.walkKeys;
-    for(unsigned l = 0; l < keys.size(); ++l) keys[l] &= Variables::NOT_TRUE;
-    walkClock = 1;
-}
-
-void Solver::attachWatches(Clause* c)
-{
-    getWatchedList((*c)[0]).add(Watch(c, (*c)[1].getIndex(), 0));
-    getWatchedList((*c)[1]).add(Watch(c, (*c)[0].getIndex(), 0));
+    wl.shrink(j);
 }
 
 void Solver::recordPropagatorForUnroll(Propagator* p)
@@ -766,7 +742,8 @@ void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause)
         delete c;
         return;
     }
-    attachWatches(c);
+    getWatchedList((*c)[0]).add(c);
+    getWatchedList((*c)[1]).add(c);
     passLearnedClauseToChecker(c);
     learnedClauses.push_back(c);
 }
@@ -828,6 +805,8 @@ void Solver::simplifyOnRestart()
         return;
     removeSatisfied(learnedClauses);
     removeSatisfied(clauses);
+    // The satisfied learned clauses left holes in the arena.
+    compactLearnedClauses();
     assignedVariablesAtLevelZero = variables.numberOfAssignedLiterals();
     nextValueOfPropagation = (int64_t)(literalsInLearnedClauses + literalsInClauses);
 }
@@ -950,9 +929,9 @@ void Solver::compactLearnedClauses()
     for(unsigned i = 0; i < learnedClauses.size(); ++i)
         if(moved(learnedClauses[i], to)) learnedClauses[i] = to;
     for(unsigned l = 2; l < literalWatches.size(); ++l) {
-        WatchedList<Watch>& wl = literalWatches[l].variableWatchedLists;
+        WatchedList<Clause*>& wl = literalWatches[l].variableWatchedLists;
         for(unsigned i = 0; i < wl.size(); ++i)
-            if(learnedArena.contains(wl[i].clause) && moved(wl[i].clause, to)) wl[i].clause = to;
+            if(learnedArena.contains(wl[i]) && moved(wl[i], to)) wl[i] = to;
     }
     for(unsigned i = 0; i < numberOfAssignedLiterals(); ++i) {
         Var v = getAssignedVariable(i);
@@ -1049,7 +1028,8 @@ bool Solver::addClauseRuntime(Clause* c)
 
 void Solver::attachInputClause(Clause* c)
 {
-    attachWatches(c);
+    getWatchedList((*c)[0]).add(c);
+    getWatchedList((*c)[1]).add(c);
     c->setPositionInSolver(clauses.size());
     clauses.push_back(c);
     literalsInClauses += c->size();

@@ -93,10 +93,8 @@ public:
     DataStructures& getDataStructure(Literal l) { return variableDataStructures[l.getIndex()]; }
     const DataStructures& getDataStructure(Literal l) const { return variableDataStructures[l.getIndex()]; }
     // The clauses watching l and the partners of l's binary clauses.
-    WatchedList<Watch>& getWatchedList(Literal l) { return literalWatches[l.getIndex()].variableWatchedLists; }
-    const WatchedList<Watch>& getWatchedList(Literal l) const { return literalWatches[l.getIndex()].variableWatchedLists; }
-    // Puts c in the watch lists of its first two literals.
-    void attachWatches(Clause* c);
+    WatchedList<Clause*>& getWatchedList(Literal l) { return literalWatches[l.getIndex()].variableWatchedLists; }
+    const WatchedList<Clause*>& getWatchedList(Literal l) const { return literalWatches[l.getIndex()].variableWatchedLists; }
     Vector<Literal>& getBinaryPartners(Literal l) { return literalWatches[l.getIndex()].variableBinaryClauses; }
     const Vector<Literal>& getBinaryPartners(Literal l) const { return literalWatches[l.getIndex()].variableBinaryClauses; }
     // The propagators and post-propagators told when l becomes false.
@@ -169,8 +167,6 @@ public:
     void setConflict(Literal lit, Reason* reason) { conflictLiteral = lit; conflictClause = reason; }
     void shortPropagation(Var v);
     void unitPropagation(Var v);
-    // Walk numbers start again from 1: every entry forgets its blocker.
-    void restartWalkClock();
     void propagation(Var v);
     void postPropagation(Var v);
     // Propagates the queue to fixpoint (all four stages when the engine has
@@ -316,8 +312,6 @@ public:
     Variables variables;
     // Per-literal tables, indexed by Literal::getIndex().
     PagedTable<LiteralWatches, 10> literalWatches;
-    // Numbers the walks of watch lists (see Watch), below 2^31.
-    uint32_t walkClock = 0;
     PagedTable<DataStructures, 10> variableDataStructures;
     unsigned currentDecisionLevel;
     std::vector<unsigned> unrollVector;

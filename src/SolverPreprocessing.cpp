@@ -212,7 +212,8 @@ bool Solver::preprocessing()
             continue;
         }
         literalsInClauses += c->size();
-        attachWatches(c);
+        getWatchedList((*c)[0]).add(c);
+        getWatchedList((*c)[1]).add(c);
         ++i;
     }
 

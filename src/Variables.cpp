@@ -4,8 +4,6 @@ Variables::Variables() : assignedVariablesSize(0), iteratorOnAssignedVariables(-
     noUndefinedBefore(1), numOfVariables(1)
 {
     assigns.push_back(UNDEFINED);
-    walkKeys.push_back(NOT_TRUE);
-    walkKeys.push_back(NOT_TRUE);
     variablesData.push_back(VariableData());
     variablesLinks.push_back(VariableLinks());
 }
@@ -24,7 +22,5 @@ Var Variables::addVariable()
     links.reasonForBinaryClauses = &binaryReasons.back();
     variablesLinks.push_back(links);
     assigns.push_back(UNDEFINED);
-    walkKeys.push_back(NOT_TRUE);
-    walkKeys.push_back(NOT_TRUE);
     return v;
 }

@@ -54,13 +54,7 @@ public:
     TruthValue getValueWord(Var v) const { return assigns[v]; }
     // The saved phase: the last value assigned (bits 3-4).
     TruthValue getSavedPhase(Var v) const { return (assigns[v] >> 3) & 3; }
-    void setValueWord(Var v, TruthValue w)
-    {
-        assigns[v] = w;
-        walkKeys[2 * v] |= NOT_TRUE;
-        walkKeys[2 * v + 1] |= NOT_TRUE;
-        if((w & 3) != UNDEFINED) walkKeys[2 * v + ((w & 3) == TRUE ? 0 : 1)] &= ~NOT_TRUE;
-    }
+    void setValueWord(Var v, TruthValue w) { assigns[v] = w; }
 
     bool isTrue(Var v) const { return (assigns[v] & 3) == TRUE; }
     bool isFalse(Var v) const { return (assigns[v] & 3) == FALSE; }
@@ -107,7 +101,6 @@ public:
     {
         Var v = lit.getVariable();
         assigns[v] = 18u >> lit.getSign();
-        walkKeys[lit.getIndex()] &= ~NOT_TRUE;
         assignedVariables[assignedVariablesSize++] = v;
         VariableData& d = variablesData[v];
         d.decisionLevel = level;
@@ -118,8 +111,6 @@ public:
     {
         Var v = assignedVariables[--assignedVariablesSize];
         assigns[v] &= ~3u;
-        walkKeys[2 * v] |= NOT_TRUE;
-        walkKeys[2 * v + 1] |= NOT_TRUE;
         return v;
     }
 
@@ -140,11 +131,6 @@ public:
 
     std::vector<unsigned> assignedVariables;
     Vector<TruthValue> assigns;
-    // Per literal (by index): the number of the last walk of its watch list,
-    // with NOT_TRUE set unless the literal is true.  The watch walk reads one
-    // word to learn both (see Watch).
-    static constexpr uint32_t NOT_TRUE = 0x80000000u;
-    Vector<uint32_t> walkKeys;
     Vector<VariableData> variablesData;
     Vector<VariableLinks> variablesLinks;
     // The binary-clause reasons, one per variable; a deque keeps their

@@ -126,7 +126,7 @@ TEST(ClauseStorage, CompactionMovesLiveClausesAndRepointsWatchesAndReasons)
     EXPECT_EQ(movedReason, solver.getImplicant(7));
     for(Clause* c : {movedFirst, movedReason})
         for(unsigned i = 0; i < 2; ++i) {
-            const WatchedList<Watch>& wl = solver.getWatchedList((*c)[i]);
+            const WatchedList<Clause*>& wl = solver.getWatchedList((*c)[i]);
             EXPECT_TRUE(wl.existElement(c));
             EXPECT_FALSE(wl.existElement(reason));
         }
@@ -137,4 +137,36 @@ TEST(ClauseStorage, CompactionMovesLiveClausesAndRepointsWatchesAndReasons)
     solver.assignLiteral(lit(-1));
     EXPECT_FALSE(solver.propagateToFixpoint());
     EXPECT_EQ(movedFirst, solver.getConflictClause());
+}
+
+TEST(ClauseStorage, LevelZeroSimplificationLeavesNoHolesInTheArena)
+{
+    // Learned clauses satisfied by a fact at level 0 are removed by the
+    // simplification; the arena then holds just the clauses left.
+    Solver solver;
+    setUp(solver, 12, {});
+    std::vector<Clause*> kept;
+    for(int i = 0; i < 40; ++i) {
+        Clause* c = Clause::createIn(solver.learnedArena, 5);
+        c->setLearned();
+        // Every other clause contains 12, which becomes a fact.
+        std::vector<int> literals = {1 + i % 5, -(6 + i % 5), 11, i % 2 ? 12 : -11, i % 3 ? 7 : -7};
+        for(int l : literals) c->addLiteral(lit(l));
+        c->setLbd(4);
+        solver.addLearnedClause(c, false);
+        if(i % 2 == 0) kept.push_back(c);
+    }
+    solver.assignLiteral(lit(12));
+    ASSERT_TRUE(solver.propagateToFixpoint());
+    solver.nextValueOfPropagation = 0;
+    solver.simplifyOnRestart();
+
+    ASSERT_EQ(kept.size(), solver.numberOfLearnedClauses());
+    std::size_t live = 0;
+    for(unsigned i = 0; i < solver.numberOfLearnedClauses(); ++i) {
+        const Clause* c = solver.getLearnedClause(i);
+        live += c->storageBytes();
+        for(unsigned w = 0; w < 2; ++w) EXPECT_TRUE(solver.getWatchedList((*c)[w]).existElement(const_cast<Clause*>(c)));
+    }
+    EXPECT_EQ(live, solver.learnedArena.bytesAllocated());
 }
