@@ -5,12 +5,16 @@ of models, or of improving models when optimising) depends on every decision
 and learned clause, so an engine change that keeps the search keeps them.
 
     bench/same_search.py --old OLD/dorv-script --new build/dorv-script
-                         [--limit 60] [--jobs 4] [--quick] [--planning N]
+                         [--limit 60] [--jobs 4] [--quick] [--planning N] [--random K]
 
 Inputs: random 3-SAT near the threshold and random mixed-width CNF (models
 with -n 1 and a few models with -n 5), the CNF benchmark instances, the WCNF
 and weighted ASP instances of bench/opt, the small programs of tests/e2e/asp
-(all models), and the first N instances of each planning problem (-n 1).  A
+(all models), and the first N instances of each planning problem (-n 1).
+With --random K, also K random CNF formulas of mixed widths (three models
+each) and K random ground programs from the differential tests' generators
+(tight, non-tight, weight rules, and programs with weak constraints through
+gringo; all answer sets, or the optimum).  A
 run that exceeds the limit in either build is reported as skipped, not as a
 difference.  Exit status 1 when some output differs.
 """
@@ -35,7 +39,34 @@ def random_cnf(rng, n, m, widths):
     return "\n".join(lines) + "\n"
 
 
-def make_inputs(work, quick, planning):
+def random_inputs(work, count, put):
+    sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+    import gen_mixed
+    import gen_nontight
+    import gen_programs
+    import gen_weight_programs
+    cases = []
+    for seed in range(count):
+        rng = random.Random(15485863 + seed)
+        n = rng.randint(20, 160)
+        p = put("rand-%d.cnf" % seed, random_cnf(rng, n, int(n * rng.uniform(2.5, 6.0)), [2, 3, 3, 3, 4, 5, 8]))
+        cases.append(("rand-%d.cnf" % seed, p, ["-n", "3"]))
+    for seed in range(count):
+        kind = seed % 4
+        if kind == 0:
+            p = put("rand-tight-%d.sm" % seed, gen_programs.smodels_program(seed))
+        elif kind == 1:
+            p = put("rand-nontight-%d.sm" % seed, gen_nontight.smodels_program(seed))
+        elif kind == 2:
+            p = put("rand-weight-%d.sm" % seed, gen_weight_programs.smodels_program(seed, recursive=seed % 8 == 2))
+        else:
+            lp = put("rand-mixed-%d.lp" % seed, gen_mixed.text(seed, scale=2))
+            p = ground(work, [lp])
+        cases.append((os.path.basename(p), p, [] if kind == 3 else ["-n", "0"]))
+    return cases
+
+
+def make_inputs(work, quick, planning, count=0):
     os.makedirs(work, exist_ok=True)
     cases = []  # (name, path, args)
 
@@ -74,6 +105,8 @@ def make_inputs(work, quick, planning):
             for inst in instances[:planning]:
                 name = "%s-%s" % (problem, os.path.basename(inst))
                 cases.append((name, ground(work, [encoding, inst], name), ["-n", "1"]))
+    if count:
+        cases += random_inputs(work, count, put)
     return [c for c in cases if c[1]]
 
 
@@ -105,10 +138,11 @@ def main():
     ap.add_argument("--jobs", type=int, default=4)
     ap.add_argument("--quick", action="store_true")
     ap.add_argument("--planning", type=int, default=3, help="instances per planning problem (0: none)")
+    ap.add_argument("--random", type=int, default=0, help="random CNF formulas and ground programs, this many of each")
     ap.add_argument("--work-dir", default="/tmp/dorv-same-search")
     a = ap.parse_args()
 
-    cases = make_inputs(a.work_dir, a.quick, a.planning)
+    cases = make_inputs(a.work_dir, a.quick, a.planning, a.random)
 
     def compare(case):
         name, path, args = case
