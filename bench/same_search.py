@@ -16,7 +16,10 @@ each) and K random ground programs from the differential tests' generators
 (tight, non-tight, weight rules, and programs with weak constraints through
 gringo; all answer sets, or the optimum).  A
 run that exceeds the limit in either build is reported as skipped, not as a
-difference.  Exit status 1 when some output differs.
+difference.  With two counters builds (cmake -DDORV_STATS=ON) the "c stats"
+lines are compared too, without their times: decisions, conflicts,
+propagations and restarts must match.  Exit status 1 when some output
+differs.
 """
 import argparse
 import concurrent.futures
@@ -121,13 +124,24 @@ def ground(work, files, name=None):
     return out
 
 
+def counts_only(stderr):
+    """A counters build's "c stats" line without its times (which vary)."""
+    lines = []
+    for line in stderr.split(b"\n"):
+        if line.startswith(b"c stats "):
+            words = line.split()[2:]
+            line = b"c stats " + b" ".join(k + b" " + v for k, v in zip(words[0::2], words[1::2]) if not k.endswith(b"_s"))
+        lines.append(line)
+    return b"\n".join(lines)
+
+
 def run(binary, path, args, limit):
     with open(path, "rb") as f:
         try:
             r = subprocess.run([binary] + args, stdin=f, capture_output=True, timeout=limit)
         except subprocess.TimeoutExpired:
             return None
-    return r.returncode, r.stdout, r.stderr
+    return r.returncode, r.stdout, counts_only(r.stderr)
 
 
 def main():
