@@ -63,6 +63,9 @@ bool Satelite::simplificationsMinisat2()
     unsigned n = solver.numberOfVariables() - 1;
     if(n > maxVariablesForSimplification) return true;
 
+    // The first round queues every clause once: the queue gets that room at
+    // once, not by steps that would each leave the last one behind.
+    subsumptionQueue.reserve(solver.clauses.size());
     touchedVariables.clear();
     touchedVariables.push_back(false);
     for(Var v = 1; v <= n; ++v) {
@@ -92,6 +95,13 @@ bool Satelite::simplificationsMinisat2()
 
 void Satelite::releaseWorkingMemory()
 {
+    // A pass stopped by a contradiction leaves clauses in the queue, some of
+    // them deleted while they waited.
+    for(unsigned i = queueHead; i < subsumptionQueue.size(); ++i) {
+        Clause* c = subsumptionQueue[i];
+        c->resetInQueue();
+        if(c->hasBeenDeleted()) delete c;
+    }
     subsumptionQueue.freeMemory();
     queueHead = 0;
     touchedVariables.freeMemory();
@@ -121,7 +131,11 @@ bool Satelite::backwardSubsumption()
     while(queueHead < subsumptionQueue.size()) {
         Clause* c = subsumptionQueue[queueHead++];
         c->resetInQueue();
-        if(c->hasBeenDeleted()) continue;
+        if(c->hasBeenDeleted()) {
+            // Deleted while it waited: the queue held the last reference.
+            delete c;
+            continue;
+        }
 
         // The variable with the fewest occurrences; the first of equals wins.
         Var best = (*c)[0].getVariable();
@@ -384,7 +398,7 @@ void Satelite::deleteClause(Clause* c, Literal owner)
     for(unsigned i = 0; i < c->size(); ++i)
         if((*c)[i] != owner) solver.getDataStructure((*c)[i]).variableAllOccurrences.findAndRemove(c);
     if(active) touchVariablesInClause(c);
-    c->markAsDeleted();
+    solver.discardDeletedClause(c);
 }
 
 void Satelite::substitute(Literal x, Clause* definition, Vector<Clause*>& newClauses)

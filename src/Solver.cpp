@@ -95,6 +95,16 @@ void Solver::addVariableInternal()
     literalWatches.grow(2);
 }
 
+void Solver::reserveVariables(unsigned n)
+{
+    unsigned count = numberOfVariables() + n;
+    VariableNames::reserveMore(n);
+    variables.setCapacity(count);
+    choiceHeuristic->setVariableCapacity(count);
+    learning.setVariableCapacity(count);
+    glucoseData.permDiff.setCapacity(count);
+}
+
 void Solver::addVariableRuntime()
 {
     addVariableInternal();

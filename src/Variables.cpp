@@ -10,6 +10,14 @@ Variables::Variables() : assignedVariablesSize(0), iteratorOnAssignedVariables(-
 
 Variables::~Variables() {}
 
+void Variables::setCapacity(unsigned count)
+{
+    ::setCapacity(assignedVariables, count);
+    assigns.setCapacity(count);
+    variablesData.setCapacity(count);
+    variablesLinks.setCapacity(count);
+}
+
 Var Variables::addVariable()
 {
     Var v = numOfVariables++;

@@ -49,6 +49,8 @@ public:
     Var addVariable();
 
     unsigned numberOfVariables() const { return numOfVariables; }
+    // Exactly room for count variables (variable 0 included) in the tables.
+    void setCapacity(unsigned count);
 
     TruthValue getTruthValue(Var v) const { return assigns[v] & 3; }
     TruthValue getValueWord(Var v) const { return assigns[v]; }

@@ -13,6 +13,8 @@ class VariableNames
 {
 public:
     static void addVariable() { variables.push_back(""); }
+    // Exactly room for n more names.
+    static void reserveMore(unsigned n);
     static void setName(Var v, const std::string& name) { variables[v] = name; }
     static const std::string& getName(Var v) { return variables[v]; }
     static bool isHidden(Var v) { return v >= variables.size() || variables[v].empty(); }

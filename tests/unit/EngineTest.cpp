@@ -88,6 +88,30 @@ TEST(Containers, VectorGrowthAndRemoval)
     EXPECT_EQ(7u, w[2]);
 }
 
+TEST(Containers, VectorReserveAndShrinkToFitGiveExactRoom)
+{
+    Vector<unsigned> v;
+    v.push_back(1);
+    v.push_back(2);
+    v.push_back(3);
+    ASSERT_EQ(4u, v.capacity());
+    // Room for n in all, not n more.
+    v.reserve(10);
+    EXPECT_EQ(10u, v.capacity());
+    v.reserve(6);
+    EXPECT_EQ(10u, v.capacity());
+    v.shrinkToFit();
+    EXPECT_EQ(3u, v.capacity());
+    EXPECT_EQ((std::vector<unsigned>{1, 2, 3}), std::vector<unsigned>(v.begin(), v.end()));
+    v.push_back(4);
+    EXPECT_EQ(4u, v[3]);
+    v.clear();
+    v.shrinkToFit();
+    EXPECT_EQ(0u, v.capacity());
+    v.push_back(5);
+    EXPECT_EQ(5u, v[0]);
+}
+
 TEST(Containers, BoundedQueueKeepsTheLastElements)
 {
     bqueue<unsigned> q;
