@@ -111,6 +111,7 @@ void Satelite::releaseWorkingMemory()
     resolventEnds.freeMemory();
     elim_heap.heap.freeMemory();
     elim_heap.indices.freeMemory();
+    std::vector<unsigned>().swap(inWorkingClause);
 }
 
 void Satelite::gatherTouchedClauses()

@@ -37,7 +37,6 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     maxNumberOfSeconds(4294967295u), callSimplifications_(true), glucoseHeuristic_(true), conflicts(0),
     conflictsRestarts(0), assignedVariablesAtLevelZero(4294967295u), literalsInClauses(0), literalsInLearnedClauses(0)
 {
-    VariableNames::addVariable();
     variableDataStructures.grow(2);
     literalWatches.grow(2);
     fromLevelToPropagators.push_back(0);
@@ -86,7 +85,6 @@ Solver::DeletionCounters::DeletionCounters() : increment(1.0), decrement(1 / 0.9
 
 void Solver::addVariableInternal()
 {
-    VariableNames::addVariable();
     Var n = variables.addVariable();
     choiceHeuristic->onNewVariable(n);
     learning.onNewVariable();
@@ -98,7 +96,6 @@ void Solver::addVariableInternal()
 void Solver::reserveVariables(unsigned n)
 {
     unsigned count = numberOfVariables() + n;
-    VariableNames::reserveMore(n);
     variables.setCapacity(count);
     choiceHeuristic->setVariableCapacity(count);
     learning.setVariableCapacity(count);

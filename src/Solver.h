@@ -266,6 +266,8 @@ public:
     // ---- optimization literals -------------------------------------------
     void setLevels(unsigned n);
     void addOptimizationLiteral(Literal lit, uint64_t weight, unsigned level, bool aux);
+    // Whether lit has been added as an optimization literal (at any level).
+    bool isOptimizationLiteral(Literal lit) const { return lit.getIndex() < optimizationLiteralFlags.size() && optimizationLiteralFlags[lit.getIndex()]; }
     unsigned numberOfLevels() const { return optimizationLiterals.size(); }
     unsigned numberOfOptimizationLiterals(unsigned level) const { return optimizationLiterals[level].size(); }
     OptimizationLiteralData& getOptimizationLiteral(unsigned level, unsigned i) { return *optimizationLiterals[level][i]; }
@@ -423,6 +425,8 @@ public:
     } deletionCounters;
 
     std::vector<std::vector<OptimizationLiteralData*> > optimizationLiterals;
+    // By literal index, as far as the largest optimization literal.
+    std::vector<bool> optimizationLiteralFlags;
     std::vector<bool> weighted_;
     std::vector<Cost> precomputedCosts;
 

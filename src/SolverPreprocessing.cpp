@@ -192,12 +192,16 @@ bool Solver::preprocessing()
     }
     choiceHeuristic->onFinishedSimplifications();
 
-    // Occurrence lists are not needed any more; partner lists keep only the
-    // clauses that are not satisfied at level 0.
+    // Occurrence lists are not needed any more (but for variables eliminated
+    // by distribution); partner lists keep only the clauses that are not
+    // satisfied at level 0.
+    bool occurrencesKept = false;
     for(Var v = 1; v < numberOfVariables(); ++v) {
         for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
-            DataStructures& ds = getDataStructure(Literal(v, sign));
-            if(!hasBeenEliminatedByDistribution(v)) ds.variableAllOccurrences.freeMemory();
+            if(!variableDataStructures.isReleased()) {
+                if(hasBeenEliminatedByDistribution(v)) occurrencesKept = true;
+                else getDataStructure(Literal(v, sign)).variableAllOccurrences.freeMemory();
+            }
             Vector<Literal>& partners = getBinaryPartners(Literal(v, sign));
             if(!isUndefined(v)) {
                 partners.freeMemory();
@@ -237,6 +241,7 @@ bool Solver::preprocessing()
     }
     // Most slots went with the deleted and binary clauses.
     clauses.shrinkToFit();
+    if(!occurrencesKept && !variableDataStructures.isReleased()) variableDataStructures.release();
 
     removeComponentsHandedToModelCheckers();
     callSimplifications_ = false;

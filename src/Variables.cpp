@@ -26,9 +26,7 @@ Var Variables::addVariable()
     d.signOfEliminatedVariable = 3;
     variablesData.push_back(d);
     binaryReasons.emplace_back(v);
-    VariableLinks links;
-    links.reasonForBinaryClauses = &binaryReasons.back();
-    variablesLinks.push_back(links);
+    variablesLinks.push_back(VariableLinks());
     assigns.push_back(UNDEFINED);
     return v;
 }

@@ -236,6 +236,8 @@ void GringoNumericFormat::addExternalPropagators()
 void GringoNumericFormat::readAtomsTable(Istream& input)
 {
     char name[MAX_NAME_LENGTH + 1];
+    // The names are of atoms read so far, as a rule.
+    VariableNames::reserveUpTo(static_cast<Var>(atomData.size()) - 1);
     Var id = checkAtom(input, readUnsigned(input, "an atom of the symbol table"));
     while(id != 0) {
         createStructures(id);

@@ -3,5 +3,9 @@
 
 std::vector<std::string> VariableNames::variables;
 bool VariableNames::toBePrinted = false;
+const std::string VariableNames::noName;
 
-void VariableNames::reserveMore(unsigned n) { setCapacity(variables, variables.size() + n); }
+void VariableNames::reserveUpTo(Var v)
+{
+    if(v >= variables.size()) setCapacity(variables, v + 1);
+}

@@ -5,6 +5,7 @@
 #include "Restart.h"
 #include "heuristic/MinisatHeuristic.h"
 #include "stl/Heap.h"
+#include "stl/PagedTable.h"
 #include "stl/bqueue.h"
 
 namespace
@@ -110,6 +111,26 @@ TEST(Containers, VectorReserveAndShrinkToFitGiveExactRoom)
     EXPECT_EQ(0u, v.capacity());
     v.push_back(5);
     EXPECT_EQ(5u, v[0]);
+}
+
+TEST(Containers, PagedTableKeepsElementsInPlaceAndCountsAfterRelease)
+{
+    PagedTable<unsigned, 2> t;
+    t.grow(3);
+    t[2] = 7;
+    unsigned* third = &t[2];
+    t.grow(6);
+    EXPECT_EQ(9u, t.size());
+    EXPECT_EQ(third, &t[2]);
+    EXPECT_EQ(7u, t[2]);
+    t[8] = 5;
+    EXPECT_EQ(5u, t[8]);
+    EXPECT_FALSE(t.isReleased());
+    t.release();
+    EXPECT_TRUE(t.isReleased());
+    // Growing a released table only counts the elements.
+    t.grow(2);
+    EXPECT_EQ(11u, t.size());
 }
 
 TEST(Containers, BoundedQueueKeepsTheLastElements)
