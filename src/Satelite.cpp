@@ -63,6 +63,12 @@ bool Satelite::simplificationsMinisat2()
     unsigned n = solver.numberOfVariables() - 1;
     if(n > maxVariablesForSimplification) return true;
 
+    // Eliminations replace clauses by their resolvents, which go to the end
+    // of the clause list (the deleted ones keep their slots): room for twice
+    // the clauses is made before the pass allocates its own tables, which
+    // can then take the list's old storage.  Room never reached is never
+    // touched.
+    solver.clauses.reserve(2 * solver.clauses.size());
     // The first round queues every clause once: the queue gets that room at
     // once, not by steps that would each leave the last one behind.
     subsumptionQueue.reserve(solver.clauses.size());
@@ -77,6 +83,9 @@ bool Satelite::simplificationsMinisat2()
     while(numberOfTouched > 0 && !elim_heap.empty()) {
         gatherTouchedClauses();
         if(!backwardSubsumption()) return false;
+        // The queue held every clause in the first round; later ones queue
+        // only what an elimination touched.
+        subsumptionQueue.shrinkToFit();
         ok = propagateTopLevel();
         if(!ok) return false;
 
