@@ -21,10 +21,11 @@
 // then the literals inline, then the fields the watch walk never reads
 // (signature or activity, flags, LBD).  The walk thus reads one block that
 // starts 16 bytes into the object.  A clause made by create() has room for
-// its reserve of literals inline; a clause that outgrows its inline room
-// moves its literals to the heap and keeps the pointer (and the capacity
-// there) in the first inline bytes.  Clauses made by the constructors have
-// room for four literals inline.
+// its reserve of literals inline (a binary clause takes 40 bytes); a clause
+// that outgrows its inline room moves its literals to the heap and keeps the
+// pointer in the first inline bytes, the capacity in front of the heap
+// array.  Clauses made by the constructors have room for two literals
+// inline.
 class ClauseArena;
 
 class Clause : public Reason
@@ -37,7 +38,7 @@ public:
         if(reserve & 1) ++reserve;
         if(reserve > MIN_INLINE) spill(reserve);
     }
-    ~Clause() override { if(onHeap_) delete[] heap().literals; }
+    ~Clause() override { if(onHeap_) freeHeapArray(heap().literals); }
     Clause(const Clause& other) : Clause(MIN_INLINE, Inline()) { *this = other; }
     Clause& operator=(const Clause& other)
     {
@@ -51,7 +52,7 @@ public:
     }
 
     // A clause on the heap with its first reserve literals (rounded up to
-    // even, at least four) inline.  Release with delete.
+    // even, at least two) inline.  Release with delete.
     static Clause* create(unsigned reserve)
     {
         if(reserve & 1) ++reserve;
@@ -59,7 +60,7 @@ public:
         void* memory = ::operator new(bytesFor(reserve));
         return ::new(memory) Clause(reserve, Inline());
     }
-    // A clause with exactly capacity literals inline (at least four), in
+    // A clause with exactly capacity literals inline (at least two), in
     // the arena's storage; delete destroys it and leaves the storage to the
     // arena.
     static Clause* createIn(ClauseArena& arena, unsigned capacity);
@@ -80,7 +81,7 @@ public:
     const Literal* end() const { return begin() + size_; }
     // Position of the first occurrence of lit, or size() when absent.
     unsigned findElement(Literal lit) const { return std::find(begin(), end(), lit) - begin(); }
-    unsigned capacity() const { return onHeap_ ? heap().capacity : inlineCapacity_; }
+    unsigned capacity() const { return onHeap_ ? heapCapacity(heap().literals) : inlineCapacity_; }
     void reserve(unsigned n) { if(capacity() < n) spill(n); }
 
     void addLiteral(Literal lit)
@@ -148,10 +149,20 @@ public:
     void onNavigatingForUnsatCore(const Solver& solver, std::vector<unsigned>& visited, unsigned numberOfCalls, Literal lit) override;
 
 private:
-    static constexpr unsigned MIN_INLINE = 4;
+    static constexpr unsigned MIN_INLINE = 2;
     struct Inline {};
-    // Where the literals live once they outgrew the inline room.
-    struct Heap { Literal* literals; unsigned capacity; };
+    // Where the literals live once they outgrew the inline room; the array
+    // is preceded by its capacity (in the room of two literals).
+    struct Heap { Literal* literals; };
+    static Literal* newHeapArray(unsigned capacity)
+    {
+        Literal* base = static_cast<Literal*>(::operator new((capacity + 2) * sizeof(Literal)));
+        *reinterpret_cast<unsigned*>(base) = capacity;
+        for(unsigned i = 0; i < capacity; ++i) ::new(base + 2 + i) Literal();
+        return base + 2;
+    }
+    static void freeHeapArray(Literal* literals) { ::operator delete(literals - 2); }
+    static unsigned heapCapacity(const Literal* literals) { return *reinterpret_cast<const unsigned*>(literals - 2); }
     // The fields the watch walk does not read.
     struct Cold
     {
@@ -161,6 +172,7 @@ private:
         unsigned canBeDeleted_ : 1;
     };
     static_assert(sizeof(Heap) <= MIN_INLINE * sizeof(Literal), "the heap record fits in the inline room");
+    static_assert(sizeof(Literal) == sizeof(unsigned), "a heap array's capacity takes the room of literals");
 
     static std::size_t headerBytes() { return sizeof(Clause) - sizeof(tail_); }
     static std::size_t bytesFor(unsigned inlineCapacity) { return headerBytes() + inlineCapacity * sizeof(Literal) + sizeof(Cold); }
@@ -188,12 +200,11 @@ private:
     // Moves the literals to a heap array of the given capacity.
     void spill(unsigned newCapacity)
     {
-        Literal* fresh = new Literal[newCapacity];
+        Literal* fresh = newHeapArray(newCapacity);
         std::copy(begin(), end(), fresh);
-        if(onHeap_) delete[] heap().literals;
+        if(onHeap_) freeHeapArray(heap().literals);
         onHeap_ = 1;
         heap().literals = fresh;
-        heap().capacity = newCapacity;
     }
 
     unsigned size_;
@@ -205,7 +216,7 @@ private:
     alignas(8) unsigned char tail_[MIN_INLINE * sizeof(Literal) + sizeof(Cold)];
 };
 
-static_assert(sizeof(Literal) * 4 % 8 == 0, "the cold fields stay aligned");
+static_assert(sizeof(Literal) * 2 % 8 == 0, "the cold fields stay aligned");
 
 // Storage of learned clauses: they are placed one after the other in large
 // blocks, so that the watch walk finds them packed.  A deleted clause leaves

@@ -26,15 +26,12 @@ struct alignas(64) LiteralWatches
 
 static_assert(sizeof(LiteralWatches) == 64, "the lists of a literal fill one cache line");
 
-// The rest the engine keeps per literal (a flat table too).
+// What the preprocessor keeps per literal (a flat table too, freed when
+// preprocessing ends).
 struct DataStructures
 {
-    DataStructures() : isOptimizationLiteral_(false) {}
-
-    // Every stored input clause containing the literal; only until
-    // preprocessing ends.
+    // Every stored input clause containing the literal.
     Vector<Clause*> variableAllOccurrences;
-    bool isOptimizationLiteral_;
 };
 
 #endif

@@ -341,7 +341,15 @@ Clause* Learning::learnClausesFromUnfoundedSet(Vector<Var>& unfoundedSet)
         simplifyLearnedClause(c);
         if(c->size() >= 2) c->swapLiterals(0, maxPosition);
     }
-    return c;
+    // A component may keep the loop formula for the rest of the search and
+    // add one literal to it: it gets storage of that size, all inline.
+    Clause* tight = Clause::create(c->size() + 1);
+    tight->setLearned();
+    for(unsigned i = 0; i < c->size(); ++i) tight->pushLiteral((*c)[i]);
+    tight->setLbd(c->lbd());
+    delete c;
+    learnedClause = tight;
+    return tight;
 }
 
 Clause* Learning::learnClausesFromDisjunctiveUnfoundedSet(Vector<Var>& unfoundedSet)

@@ -63,6 +63,15 @@ bool Satelite::simplificationsMinisat2()
     unsigned n = solver.numberOfVariables() - 1;
     if(n > maxVariablesForSimplification) return true;
 
+    // Eliminations replace clauses by their resolvents, which go to the end
+    // of the clause list (the deleted ones keep their slots): room for twice
+    // the clauses is made before the pass allocates its own tables, which
+    // can then take the list's old storage.  Room never reached is never
+    // touched.
+    solver.clauses.reserve(2 * solver.clauses.size());
+    // The first round queues every clause once: the queue gets that room at
+    // once, not by steps that would each leave the last one behind.
+    subsumptionQueue.reserve(solver.clauses.size());
     touchedVariables.clear();
     touchedVariables.push_back(false);
     for(Var v = 1; v <= n; ++v) {
@@ -74,6 +83,9 @@ bool Satelite::simplificationsMinisat2()
     while(numberOfTouched > 0 && !elim_heap.empty()) {
         gatherTouchedClauses();
         if(!backwardSubsumption()) return false;
+        // The queue held every clause in the first round; later ones queue
+        // only what an elimination touched.
+        subsumptionQueue.shrinkToFit();
         ok = propagateTopLevel();
         if(!ok) return false;
 
@@ -92,6 +104,13 @@ bool Satelite::simplificationsMinisat2()
 
 void Satelite::releaseWorkingMemory()
 {
+    // A pass stopped by a contradiction leaves clauses in the queue, some of
+    // them deleted while they waited.
+    for(unsigned i = queueHead; i < subsumptionQueue.size(); ++i) {
+        Clause* c = subsumptionQueue[i];
+        c->resetInQueue();
+        if(c->hasBeenDeleted()) delete c;
+    }
     subsumptionQueue.freeMemory();
     queueHead = 0;
     touchedVariables.freeMemory();
@@ -101,6 +120,7 @@ void Satelite::releaseWorkingMemory()
     resolventEnds.freeMemory();
     elim_heap.heap.freeMemory();
     elim_heap.indices.freeMemory();
+    std::vector<unsigned>().swap(inWorkingClause);
 }
 
 void Satelite::gatherTouchedClauses()
@@ -121,7 +141,11 @@ bool Satelite::backwardSubsumption()
     while(queueHead < subsumptionQueue.size()) {
         Clause* c = subsumptionQueue[queueHead++];
         c->resetInQueue();
-        if(c->hasBeenDeleted()) continue;
+        if(c->hasBeenDeleted()) {
+            // Deleted while it waited: the queue held the last reference.
+            delete c;
+            continue;
+        }
 
         // The variable with the fewest occurrences; the first of equals wins.
         Var best = (*c)[0].getVariable();
@@ -384,7 +408,7 @@ void Satelite::deleteClause(Clause* c, Literal owner)
     for(unsigned i = 0; i < c->size(); ++i)
         if((*c)[i] != owner) solver.getDataStructure((*c)[i]).variableAllOccurrences.findAndRemove(c);
     if(active) touchVariablesInClause(c);
-    c->markAsDeleted();
+    solver.discardDeletedClause(c);
 }
 
 void Satelite::substitute(Literal x, Clause* definition, Vector<Clause*>& newClauses)

@@ -37,7 +37,6 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     maxNumberOfSeconds(4294967295u), callSimplifications_(true), glucoseHeuristic_(true), conflicts(0),
     conflictsRestarts(0), assignedVariablesAtLevelZero(4294967295u), literalsInClauses(0), literalsInLearnedClauses(0)
 {
-    VariableNames::addVariable();
     variableDataStructures.grow(2);
     literalWatches.grow(2);
     fromLevelToPropagators.push_back(0);
@@ -86,13 +85,21 @@ Solver::DeletionCounters::DeletionCounters() : increment(1.0), decrement(1 / 0.9
 
 void Solver::addVariableInternal()
 {
-    VariableNames::addVariable();
     Var n = variables.addVariable();
     choiceHeuristic->onNewVariable(n);
     learning.onNewVariable();
     glucoseData.permDiff.push_back(0);
     variableDataStructures.grow(2);
     literalWatches.grow(2);
+}
+
+void Solver::reserveVariables(unsigned n)
+{
+    unsigned count = numberOfVariables() + n;
+    variables.setCapacity(count);
+    choiceHeuristic->setVariableCapacity(count);
+    learning.setVariableCapacity(count);
+    glucoseData.permDiff.setCapacity(count);
 }
 
 void Solver::addVariableRuntime()

@@ -50,6 +50,9 @@ public:
     void addVariable() { addVariableInternal(); }
     // After preprocessing: also announces the variable to the heuristic.
     void addVariableRuntime();
+    // n more variables are about to be added: the per-variable tables get
+    // exactly the room for them (no copies and no slack while they come).
+    void reserveVariables(unsigned n);
     void addVariableInternal();
     // Number of variables including the dummy 0: variables are 1 .. numberOfVariables() - 1.
     unsigned numberOfVariables() const { return variables.numberOfVariables(); }
@@ -116,6 +119,12 @@ public:
     void propagateAtLevelZeroSatelite(Var v);
     bool isSubsumed(Clause* c) const;
     void checkSubsumptionForClause(Clause* c, Literal lit);
+    // A clause the preprocessor has deleted (already out of every occurrence
+    // list) leaves the clause list at once: its slot is emptied, so that the
+    // other clauses keep their places until the hand-over to the search.
+    // The object is freed at once, or by the preprocessor when its
+    // subsumption queue still refers to it.
+    void discardDeletedClause(Clause* c);
     unsigned numberOfClauses() const { return clauses.size(); }
     Clause* getClause(unsigned i) { return clauses[i]; }
     unsigned numberOfLearnedClauses() const { return learnedClauses.size(); }
@@ -257,6 +266,8 @@ public:
     // ---- optimization literals -------------------------------------------
     void setLevels(unsigned n);
     void addOptimizationLiteral(Literal lit, uint64_t weight, unsigned level, bool aux);
+    // Whether lit has been added as an optimization literal (at any level).
+    bool isOptimizationLiteral(Literal lit) const { return lit.getIndex() < optimizationLiteralFlags.size() && optimizationLiteralFlags[lit.getIndex()]; }
     unsigned numberOfLevels() const { return optimizationLiterals.size(); }
     unsigned numberOfOptimizationLiterals(unsigned level) const { return optimizationLiterals[level].size(); }
     OptimizationLiteralData& getOptimizationLiteral(unsigned level, unsigned i) { return *optimizationLiterals[level][i]; }
@@ -414,6 +425,8 @@ public:
     } deletionCounters;
 
     std::vector<std::vector<OptimizationLiteralData*> > optimizationLiterals;
+    // By literal index, as far as the largest optimization literal.
+    std::vector<bool> optimizationLiteralFlags;
     std::vector<bool> weighted_;
     std::vector<Cost> precomputedCosts;
 

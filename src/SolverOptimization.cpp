@@ -92,7 +92,7 @@ void Solver::minimizeUnsatCore(std::vector<Literal>& assumptions)
         for(unsigned i = 0; i < unsatCore->size(); ++i)
         {
             Literal lit = (*unsatCore)[i];
-            if(!getDataStructure(lit).isOptimizationLiteral_) continue;
+            if(!isOptimizationLiteral(lit)) continue;
             assumptions.push_back(lit.getOppositeLiteral());
             setAssumption(lit.getVariable(), true);
         }
@@ -174,7 +174,8 @@ void Solver::addOptimizationLiteral(Literal lit, uint64_t weight, unsigned level
     data->aux = aux ? 1 : 0;
     optimizationLiterals[level].push_back(data);
     if(weight > 1) setWeighted(level);
-    getDataStructure(lit).isOptimizationLiteral_ = true;
+    if(lit.getIndex() >= optimizationLiteralFlags.size()) optimizationLiteralFlags.resize(lit.getIndex() + 1, false);
+    optimizationLiteralFlags[lit.getIndex()] = true;
 }
 
 void Solver::sortOptimizationLiterals(unsigned level)

@@ -13,7 +13,7 @@ namespace
 void removeClauseAt(Vector<Clause*>& clauses, unsigned i)
 {
     clauses[i] = clauses.back();
-    clauses[i]->setPositionInSolver(i);
+    if(clauses[i] != nullptr) clauses[i]->setPositionInSolver(i);
     clauses.pop_back();
 }
 
@@ -26,6 +26,15 @@ unsigned positionOf(const Clause& c, Literal lit)
 }
 
 void Solver::disableVariableElimination() { satelite->disableVariableElimination(); }
+
+void Solver::discardDeletedClause(Clause* c)
+{
+    clauses[c->getPositionInSolver()] = nullptr;
+    if(c->isInQueue())
+        c->markAsDeleted();
+    else
+        delete c;
+}
 
 void Solver::checkSubsumptionForClause(Clause* c, Literal lit)
 {
@@ -73,7 +82,7 @@ void Solver::checkSubsumptionForClause(Clause* c, Literal lit)
             for(unsigned k = 0; k < d->size(); ++k)
                 if((*d)[k] != lit) getDataStructure((*d)[k]).variableAllOccurrences.findAndRemove(d);
             if(active) satelite->touchVariablesInClause(d);
-            d->markAsDeleted();
+            discardDeletedClause(d);
             continue;
         }
 
@@ -91,7 +100,7 @@ void Solver::checkSubsumptionForClause(Clause* c, Literal lit)
             satelite->addTrueLiteral(remaining);
             if(remaining != lit) getDataStructure(remaining).variableAllOccurrences.findAndRemove(d);
             if(active) satelite->touchVariablesInClause(d);
-            d->markAsDeleted();
+            discardDeletedClause(d);
         }
         else {
             d->recomputeSignature();
@@ -118,7 +127,7 @@ void Solver::propagateAtLevelZeroSatelite(Var v)
         for(unsigned k = 0; k < c->size(); ++k)
             if((*c)[k] != trueLiteral) getDataStructure((*c)[k]).variableAllOccurrences.findAndRemove(c);
         if(active) satelite->touchVariablesInClause(c);
-        c->markAsDeleted();
+        discardDeletedClause(c);
     }
     satisfied.freeMemory();
 
@@ -135,7 +144,7 @@ void Solver::propagateAtLevelZeroSatelite(Var v)
             }
             getDataStructure(unit).variableAllOccurrences.findAndRemove(c);
             if(active) satelite->touchVariablesInClause(c);
-            c->markAsDeleted();
+            discardDeletedClause(c);
         }
         else if(active) {
             satelite->addClauseToSubsumptionQueue(c);
@@ -170,16 +179,29 @@ bool Solver::preprocessing()
         bool result = satelite->simplificationsMinisat2();
         satelite->setActive(false);
         satelite->releaseWorkingMemory();
-        if(!result) return false;
+        if(!result) {
+            unsigned kept = 0;
+            for(unsigned i = 0; i < clauses.size(); ++i)
+                if(clauses[i] != nullptr) {
+                    clauses[i]->setPositionInSolver(kept);
+                    clauses[kept++] = clauses[i];
+                }
+            clauses.shrink(kept);
+            return false;
+        }
     }
     choiceHeuristic->onFinishedSimplifications();
 
-    // Occurrence lists are not needed any more; partner lists keep only the
-    // clauses that are not satisfied at level 0.
+    // Occurrence lists are not needed any more (but for variables eliminated
+    // by distribution); partner lists keep only the clauses that are not
+    // satisfied at level 0.
+    bool occurrencesKept = false;
     for(Var v = 1; v < numberOfVariables(); ++v) {
         for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
-            DataStructures& ds = getDataStructure(Literal(v, sign));
-            if(!hasBeenEliminatedByDistribution(v)) ds.variableAllOccurrences.freeMemory();
+            if(!variableDataStructures.isReleased()) {
+                if(hasBeenEliminatedByDistribution(v)) occurrencesKept = true;
+                else getDataStructure(Literal(v, sign)).variableAllOccurrences.freeMemory();
+            }
             Vector<Literal>& partners = getBinaryPartners(Literal(v, sign));
             if(!isUndefined(v)) {
                 partners.freeMemory();
@@ -193,10 +215,11 @@ bool Solver::preprocessing()
     }
 
     // Clauses of two literals become partner pairs, the longer ones are
-    // watched, the deleted ones go.
+    // watched, the slots of the deleted ones go (each as the deleted clause
+    // itself would have gone: the last clause takes its slot).
     for(unsigned i = 0; i < clauses.size();) {
         Clause* c = clauses[i];
-        if(c->hasBeenDeleted()) {
+        if(c == nullptr) {
             removeClauseAt(clauses, i);
             delete c;
             continue;
@@ -216,6 +239,9 @@ bool Solver::preprocessing()
         getWatchedList((*c)[1]).add(c);
         ++i;
     }
+    // Most slots went with the deleted and binary clauses.
+    clauses.shrinkToFit();
+    if(!occurrencesKept && !variableDataStructures.isReleased()) variableDataStructures.release();
 
     removeComponentsHandedToModelCheckers();
     callSimplifications_ = false;

@@ -10,6 +10,14 @@ Variables::Variables() : assignedVariablesSize(0), iteratorOnAssignedVariables(-
 
 Variables::~Variables() {}
 
+void Variables::setCapacity(unsigned count)
+{
+    ::setCapacity(assignedVariables, count);
+    assigns.setCapacity(count);
+    variablesData.setCapacity(count);
+    variablesLinks.setCapacity(count);
+}
+
 Var Variables::addVariable()
 {
     Var v = numOfVariables++;
@@ -18,9 +26,7 @@ Var Variables::addVariable()
     d.signOfEliminatedVariable = 3;
     variablesData.push_back(d);
     binaryReasons.emplace_back(v);
-    VariableLinks links;
-    links.reasonForBinaryClauses = &binaryReasons.back();
-    variablesLinks.push_back(links);
+    variablesLinks.push_back(VariableLinks());
     assigns.push_back(UNDEFINED);
     return v;
 }

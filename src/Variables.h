@@ -1,6 +1,7 @@
 #ifndef DORV_VARIABLES_H
 #define DORV_VARIABLES_H
 
+#include <cassert>
 #include <deque>
 #include <vector>
 #include "Literal.h"
@@ -30,11 +31,10 @@ struct VariableData
 // The per-variable data that propagation does not touch.
 struct VariableLinks
 {
-    VariableLinks() : component(nullptr), hcComponent(nullptr), reasonForBinaryClauses(nullptr) {}
+    VariableLinks() : component(nullptr), hcComponent(nullptr) {}
 
     Component* component;
     HCComponent* hcComponent;
-    ReasonForBinaryClauses* reasonForBinaryClauses;
 };
 
 // The assignment and the trail.  Variable 0 is a dummy present in every table.
@@ -49,6 +49,8 @@ public:
     Var addVariable();
 
     unsigned numberOfVariables() const { return numOfVariables; }
+    // Exactly room for count variables (variable 0 included) in the tables.
+    void setCapacity(unsigned count);
 
     TruthValue getTruthValue(Var v) const { return assigns[v] & 3; }
     TruthValue getValueWord(Var v) const { return assigns[v]; }
@@ -80,7 +82,12 @@ public:
     unsigned getDecisionLevel(Literal l) const { return variablesData[l.getVariable()].decisionLevel; }
     Reason* getImplicant(Var v) const { return variablesData[v].implicant; }
     void setImplicant(Var v, Reason* r) { variablesData[v].implicant = r; }
-    ReasonForBinaryClauses* getReasonForBinaryClauses(Var v) const { return variablesLinks[v].reasonForBinaryClauses; }
+    // The reason of the literals implied by the binary clauses of v (v > 0).
+    ReasonForBinaryClauses* getReasonForBinaryClauses(Var v) const
+    {
+        assert(v > 0);
+        return const_cast<ReasonForBinaryClauses*>(&binaryReasons[v - 1]);
+    }
     bool isFrozen(Var v) const { return variablesData[v].frozen; }
     void setFrozen(Var v) { variablesData[v].frozen = 1; }
     void setAssumption(Var v, bool b) { variablesData[v].isAssumptionAND = b; }
@@ -133,8 +140,8 @@ public:
     Vector<TruthValue> assigns;
     Vector<VariableData> variablesData;
     Vector<VariableLinks> variablesLinks;
-    // The binary-clause reasons, one per variable; a deque keeps their
-    // addresses while variables are added.
+    // The binary-clause reasons, one per variable from variable 1 on; a
+    // deque keeps their addresses while variables are added.
     std::deque<ReasonForBinaryClauses> binaryReasons;
     unsigned assignedVariablesSize;
     int iteratorOnAssignedVariables;

@@ -19,6 +19,9 @@ public:
     virtual void addedVarName(Var var, const std::string& name) = 0;
     virtual void onNewVariable(Var var) = 0;
     virtual void onNewVariableRuntime(Var var) = 0;
+    // count variables (variable 0 included) are about to exist: room for
+    // them in the per-variable tables.
+    virtual void setVariableCapacity(unsigned count) { (void)count; }
     virtual void onStartingParsing() = 0;
     virtual void onFinishedParsing() = 0;
     virtual void onStartingSimplifications() = 0;

@@ -17,6 +17,14 @@ void MinisatHeuristic::onNewVariable(Var var)
     signs.push_back(UINT_MAX);
 }
 
+void MinisatHeuristic::setVariableCapacity(unsigned count)
+{
+    act.setCapacity(count);
+    vars.setCapacity(count - 1);
+    factors.setCapacity(count);
+    signs.setCapacity(count);
+}
+
 void MinisatHeuristic::onNewVariableRuntime(Var var)
 {
     heap.pushNoCheck(var);

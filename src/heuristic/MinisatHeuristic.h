@@ -25,6 +25,7 @@ public:
     void addedVarName(Var, const std::string&) override {}
     void onNewVariable(Var var) override;
     void onNewVariableRuntime(Var var) override;
+    void setVariableCapacity(unsigned count) override;
     void onStartingParsing() override {}
     void onFinishedParsing() override {}
     void onStartingSimplifications() override {}

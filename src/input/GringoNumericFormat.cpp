@@ -236,6 +236,8 @@ void GringoNumericFormat::addExternalPropagators()
 void GringoNumericFormat::readAtomsTable(Istream& input)
 {
     char name[MAX_NAME_LENGTH + 1];
+    // The names are of atoms read so far, as a rule.
+    VariableNames::reserveUpTo(static_cast<Var>(atomData.size()) - 1);
     Var id = checkAtom(input, readUnsigned(input, "an atom of the symbol table"));
     while(id != 0) {
         createStructures(id);
@@ -1088,12 +1090,35 @@ void GringoNumericFormat::clearDataStructures()
 // Completion
 // ---------------------------------------------------------------------------
 
+bool GringoNumericFormat::isCompleted(const AtomData& data, Var a) const
+{
+    return !data.supported && !solver.isFalse(a) && data.weightConstraintRule == nullptr;
+}
+
+bool GringoNumericFormat::needsAuxiliaryVariable(const NormalRule* rule, Var a) const
+{
+    return !rule->isRemoved() && isSupporting(rule, a) && rule->size() != 2;
+}
+
 void GringoNumericFormat::computeSCCs()
 {
     const unsigned numberOfAtoms = static_cast<unsigned>(atomData.size());
+    // The auxiliary variables to come, counted first: the engine's tables
+    // then take them without growing by steps.
+    unsigned auxiliaries = 0;
+    for(unsigned a = 2; a < numberOfAtoms; ++a) {
+        const AtomData& data = atomData[a];
+        if(!isCompleted(data, a) || data.numberOfHeadOccurrences == 1)
+            continue;
+        for(unsigned i = 0; i < data.headOccurrences.size(); ++i)
+            auxiliaries += needsAuxiliaryVariable(data.headOccurrences[i], a);
+    }
+    if(uint64_t(solver.numberOfVariables()) + auxiliaries <= MAX_ATOM * 2ull + 1)
+        solver.reserveVariables(auxiliaries);
+
     for(unsigned a = 2; a < numberOfAtoms; ++a) {
         AtomData& data = atomData[a];
-        if(data.supported || solver.isFalse(a) || data.weightConstraintRule != nullptr)
+        if(!isCompleted(data, a))
             continue;
         const Literal positive(a, POSITIVE);
         if(data.numberOfHeadOccurrences == 1) {

@@ -209,6 +209,11 @@ private:
 
     // ---- completion and components ----------------------------------------
     void computeSCCs();
+    // Whether the completion covers atom a (computeSCCs skips the others),
+    // and whether rule, one of its rules, gets an auxiliary variable there
+    // (when a has several rules).
+    bool isCompleted(const AtomData& data, Var a) const;
+    bool needsAuxiliaryVariable(const NormalRule* rule, Var a) const;
     // Stable-model checks of the cyclic components (GringoNumericFormatComponents.cpp).
     void computeGusStructures();
     bool isHeadCycleFree(const Component* component) const;

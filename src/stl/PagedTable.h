@@ -19,18 +19,29 @@ public:
     const T& operator[](unsigned i) const { return pages[i >> SHIFT][i & MASK]; }
     unsigned size() const { return size_; }
 
-    // Appends n default elements.
+    // Appends n default elements (only counted once the table is released).
     void grow(unsigned n)
     {
         size_ += n;
+        if(released) return;
         while(pages.size() << SHIFT < size_) pages.push_back(new T[PAGE]);
     }
+    // Frees every element for good: the table must not be read any more.
+    void release()
+    {
+        for(T* page : pages) delete[] page;
+        pages.clear();
+        pages.shrink_to_fit();
+        released = true;
+    }
+    bool isReleased() const { return released; }
 
 private:
     static constexpr unsigned PAGE = 1u << SHIFT;
     static constexpr unsigned MASK = PAGE - 1;
     std::vector<T*> pages;
     unsigned size_;
+    bool released = false;
 };
 
 #endif

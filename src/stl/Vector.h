@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
+#include <vector>
 
 // Growable array without bound checks.  When full, the capacity grows by
 // capacity / 4 * 2 + 2 (0 -> 2 -> 4 -> 8 -> 14 -> 22 ...).
@@ -56,7 +58,22 @@ public:
     bool empty() const { return size_ == 0; }
     void clear() { size_ = 0; }
     void shrink(unsigned n) { assert(n <= size_); size_ = n; }
-    void reserve(unsigned n) { if(capacity_ < n) grow(n); }
+    // Room for exactly n elements when there is less.
+    void reserve(unsigned n) { if(capacity_ < n) grow(n - capacity_); }
+    // Room for exactly n elements (for the size when that is more): one
+    // copy now, none and no slack while the vector then grows to n.
+    void setCapacity(unsigned n)
+    {
+        if(n < size_) n = size_;
+        if(capacity_ == n) return;
+        T* fresh = n == 0 ? nullptr : new T[n];
+        for(unsigned i = 0; i < size_; ++i) fresh[i] = vector[i];
+        delete[] vector;
+        vector = fresh;
+        capacity_ = n;
+    }
+    // Gives back the room beyond the size.
+    void shrinkToFit() { setCapacity(size_); }
     void swap(unsigned i, unsigned j) { T tmp = vector[i]; vector[i] = vector[j]; vector[j] = tmp; }
 
     // Makes room for at least n elements: the usual growth step, or the
@@ -123,5 +140,17 @@ private:
         capacity_ += by;
     }
 };
+
+// The same for a std::vector.
+template<class T>
+void setCapacity(std::vector<T>& v, std::size_t n)
+{
+    if(n < v.size()) n = v.size();
+    if(v.capacity() == n) return;
+    std::vector<T> fresh;
+    fresh.reserve(n);
+    fresh.assign(v.begin(), v.end());
+    v.swap(fresh);
+}
 
 #endif

@@ -5,6 +5,7 @@
 #include "Restart.h"
 #include "heuristic/MinisatHeuristic.h"
 #include "stl/Heap.h"
+#include "stl/PagedTable.h"
 #include "stl/bqueue.h"
 
 namespace
@@ -86,6 +87,50 @@ TEST(Containers, VectorGrowthAndRemoval)
     w.push_back(8);
     w.push_back(w[0]);
     EXPECT_EQ(7u, w[2]);
+}
+
+TEST(Containers, VectorReserveAndShrinkToFitGiveExactRoom)
+{
+    Vector<unsigned> v;
+    v.push_back(1);
+    v.push_back(2);
+    v.push_back(3);
+    ASSERT_EQ(4u, v.capacity());
+    // Room for n in all, not n more.
+    v.reserve(10);
+    EXPECT_EQ(10u, v.capacity());
+    v.reserve(6);
+    EXPECT_EQ(10u, v.capacity());
+    v.shrinkToFit();
+    EXPECT_EQ(3u, v.capacity());
+    EXPECT_EQ((std::vector<unsigned>{1, 2, 3}), std::vector<unsigned>(v.begin(), v.end()));
+    v.push_back(4);
+    EXPECT_EQ(4u, v[3]);
+    v.clear();
+    v.shrinkToFit();
+    EXPECT_EQ(0u, v.capacity());
+    v.push_back(5);
+    EXPECT_EQ(5u, v[0]);
+}
+
+TEST(Containers, PagedTableKeepsElementsInPlaceAndCountsAfterRelease)
+{
+    PagedTable<unsigned, 2> t;
+    t.grow(3);
+    t[2] = 7;
+    unsigned* third = &t[2];
+    t.grow(6);
+    EXPECT_EQ(9u, t.size());
+    EXPECT_EQ(third, &t[2]);
+    EXPECT_EQ(7u, t[2]);
+    t[8] = 5;
+    EXPECT_EQ(5u, t[8]);
+    EXPECT_FALSE(t.isReleased());
+    t.release();
+    EXPECT_TRUE(t.isReleased());
+    // Growing a released table only counts the elements.
+    t.grow(2);
+    EXPECT_EQ(11u, t.size());
 }
 
 TEST(Containers, BoundedQueueKeepsTheLastElements)

@@ -98,7 +98,7 @@ TEST_F(GringoWeights, MinimizeStatementsBecomeLevelsInReadingOrder)
     EXPECT_TRUE(solver.isWeighted(0));
     EXPECT_FALSE(solver.isWeighted(1));
     EXPECT_FALSE(solver.isWeighted(2));
-    EXPECT_TRUE(solver.getDataStructure(Literal(4, NEGATIVE)).isOptimizationLiteral_);
+    EXPECT_TRUE(solver.isOptimizationLiteral(Literal(4, NEGATIVE)));
     EXPECT_TRUE(solver.isFrozen(4) && solver.isFrozen(5));
     for(unsigned l = 0; l < 3; ++l) EXPECT_EQ(solver.getPrecomputedCost(l), 0u);
 }

@@ -46,8 +46,8 @@ TEST(OptimizationStore, LevelsAndRecords)
     EXPECT_EQ(d.level, 0u);
     EXPECT_EQ(d.removed, 0u);
     EXPECT_EQ(d.aux, 0u);
-    EXPECT_TRUE(solver.getDataStructure(Literal(2, NEGATIVE)).isOptimizationLiteral_);
-    EXPECT_FALSE(solver.getDataStructure(Literal(2, POSITIVE)).isOptimizationLiteral_);
+    EXPECT_TRUE(solver.isOptimizationLiteral(Literal(2, NEGATIVE)));
+    EXPECT_FALSE(solver.isOptimizationLiteral(Literal(2, POSITIVE)));
     EXPECT_EQ(solver.getPrecomputedCost(0), 0u);
 }
 
