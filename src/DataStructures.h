@@ -10,21 +10,26 @@ class Clause;
 class Propagator;
 class PostPropagator;
 
-// What the four propagation stages read per literal, side by side in one
-// flat table indexed by literal, one cache line per literal: for each
-// binary clause (this literal v other) the other literal, the clauses
-// watching the literal (at position 0 or 1), the propagators with the watch
-// position they want back, and the post-propagators.  All are visited when
+// What the first two propagation stages read per literal, side by side in
+// one flat table indexed by literal, half a cache line per literal: for
+// each binary clause (this literal v other) the other literal, and the
+// clauses watching the literal (at position 0 or 1).  Both are visited when
 // the literal becomes FALSE.
-struct alignas(64) LiteralWatches
+struct alignas(32) LiteralWatches
 {
     Vector<Literal> variableBinaryClauses;
     WatchedList<Clause*> variableWatchedLists;
+};
+
+static_assert(sizeof(LiteralWatches) == 32, "the lists of a literal fill half a cache line");
+
+// The propagators of a literal with the watch position they want back, and
+// its post-propagators; only literals that have some get a record.
+struct LiteralListeners
+{
     Vector<std::pair<Propagator*, int> > variablePropagators;
     Vector<PostPropagator*> variablePostPropagators;
 };
-
-static_assert(sizeof(LiteralWatches) == 64, "the lists of a literal fill one cache line");
 
 // What the preprocessor keeps per literal (a flat table too, freed when
 // preprocessing ends).

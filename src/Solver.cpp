@@ -39,6 +39,8 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
 {
     variableDataStructures.grow(2);
     literalWatches.grow(2);
+    listenerSlots.push_back(0);
+    listenerSlots.push_back(0);
     fromLevelToPropagators.push_back(0);
     choiceHeuristic = defaultHeuristicBuilder != nullptr ? defaultHeuristicBuilder(*this) : new MinisatHeuristic(*this);
     // The facade may install another schedule; the engine always has one.
@@ -91,6 +93,8 @@ void Solver::addVariableInternal()
     glucoseData.permDiff.push_back(0);
     variableDataStructures.grow(2);
     literalWatches.grow(2);
+    listenerSlots.push_back(0);
+    listenerSlots.push_back(0);
 }
 
 void Solver::reserveVariables(unsigned n)
@@ -338,7 +342,9 @@ void Solver::recordPropagatorForUnroll(Propagator* p)
 void Solver::propagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
-    Vector<std::pair<Propagator*, int> >& list = literalWatches[falseLit.getIndex()].variablePropagators;
+    LiteralListeners* listening = listenersOf(falseLit);
+    if(listening == nullptr) return;
+    Vector<std::pair<Propagator*, int> >& list = listening->variablePropagators;
     for(unsigned i = 0; i < list.size(); ++i) {
         Propagator* p = list[i].first;
         if(p->onLiteralFalse(*this, falseLit, list[i].second)) recordPropagatorForUnroll(p);
@@ -359,7 +365,9 @@ void Solver::postPropagation(Var v)
 {
     if(isUndefined(v)) return;
     Literal falseLit = variables.getFalseLiteral(v);
-    Vector<PostPropagator*>& list = literalWatches[falseLit.getIndex()].variablePostPropagators;
+    LiteralListeners* listening = listenersOf(falseLit);
+    if(listening == nullptr) return;
+    Vector<PostPropagator*>& list = listening->variablePostPropagators;
     for(unsigned i = 0; i < list.size(); ++i)
         if(list[i]->onLiteralFalse(falseLit)) pushPostPropagator(list[i]);
 }
@@ -395,6 +403,16 @@ void Solver::addPropagator(Literal lit, Propagator* p, int position)
 }
 
 void Solver::addPostPropagator(Literal lit, PostPropagator* p) { getPostPropagators(lit).push_back(p); }
+
+LiteralListeners& Solver::listenersFor(Literal l)
+{
+    uint32_t& slot = listenerSlots[l.getIndex()];
+    if(slot == 0) {
+        listeners.emplace_back();
+        slot = listeners.size();
+    }
+    return listeners[slot - 1];
+}
 
 void Solver::addAggregate(Aggregate* aggregate) { aggregates.push_back(aggregate); }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <deque>
 #include <vector>
 #include "Clause.h"
 #include "DataStructures.h"
@@ -101,8 +102,16 @@ public:
     Vector<Literal>& getBinaryPartners(Literal l) { return literalWatches[l.getIndex()].variableBinaryClauses; }
     const Vector<Literal>& getBinaryPartners(Literal l) const { return literalWatches[l.getIndex()].variableBinaryClauses; }
     // The propagators and post-propagators told when l becomes false.
-    Vector<std::pair<Propagator*, int> >& getPropagators(Literal l) { return literalWatches[l.getIndex()].variablePropagators; }
-    Vector<PostPropagator*>& getPostPropagators(Literal l) { return literalWatches[l.getIndex()].variablePostPropagators; }
+    Vector<std::pair<Propagator*, int> >& getPropagators(Literal l) { return listenersFor(l).variablePropagators; }
+    Vector<PostPropagator*>& getPostPropagators(Literal l) { return listenersFor(l).variablePostPropagators; }
+    // The listeners of l, or null when it has none.
+    LiteralListeners* listenersOf(Literal l)
+    {
+        uint32_t slot = listenerSlots[l.getIndex()];
+        return slot == 0 ? nullptr : &listeners[slot - 1];
+    }
+    // The listeners of l, made empty if it had none.
+    LiteralListeners& listenersFor(Literal l);
 
     // ---- clauses at input time -------------------------------------------
     // A new empty input clause with room for reserve literals.
@@ -323,6 +332,10 @@ public:
     Variables variables;
     // Per-literal tables, indexed by Literal::getIndex().
     PagedTable<LiteralWatches, 10> literalWatches;
+    // By literal: 1 + the place of its record in listeners, 0 for none (a
+    // deque keeps the records where they are as more are made).
+    Vector<uint32_t> listenerSlots;
+    std::deque<LiteralListeners> listeners;
     PagedTable<DataStructures, 10> variableDataStructures;
     unsigned currentDecisionLevel;
     std::vector<unsigned> unrollVector;
