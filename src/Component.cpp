@@ -122,7 +122,7 @@ bool Component::onLiteralFalse(Literal literal)
 {
     // Most literals are nobody's source pointer: the dense flags answer for
     // them without reaching the support record.
-    const unsigned char flag = supportFlags(literal);
+    const unsigned char flag = supportFlags(literal) & (EXTERNAL_SUPPORT | INTERNAL_SUPPORT);
     if(flag == 0) return false;
     Var v = literal.getVariable();
     GUSData& d = data(v);

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include "Aggregate.h"
+#include "Component.h"
 #include "DependencyGraph.h"
 #include "ExternalPropagator.h"
 #include "Satelite.h"
@@ -42,6 +43,7 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     literalWatches.grow(2);
     fromLevelToPropagators.push_back(0);
     choiceHeuristic = defaultHeuristicBuilder != nullptr ? defaultHeuristicBuilder(*this) : new MinisatHeuristic(*this);
+    activityHeuristic = dynamic_cast<MinisatHeuristic*>(choiceHeuristic);
     // The facade may install another schedule; the engine always has one.
     restart = new Restart(100, true);
     satelite = new Satelite(*this);
@@ -352,6 +354,10 @@ void Solver::postPropagation(Var v)
 {
     if(isUndefined(v)) return;
     Literal falseLit = variables.getFalseLiteral(v);
+    // An unfounded-set check has nothing to do for a literal that is nobody's
+    // source pointer: most literals need no look at the list.
+    const std::vector<unsigned char>& flags = gusShared.supportFlags;
+    if(falseLit.getIndex() >= flags.size() || flags[falseLit.getIndex()] == 0) return;
     Vector<PostPropagator*>& list = literalWatches[falseLit.getIndex()].variablePostPropagators;
     for(unsigned i = 0; i < list.size(); ++i)
         if(list[i]->onLiteralFalse(falseLit)) pushPostPropagator(list[i]);
@@ -387,7 +393,15 @@ void Solver::addPropagator(Literal lit, Propagator* p, int position)
     getPropagators(lit).push_back(std::make_pair(p, position));
 }
 
-void Solver::addPostPropagator(Literal lit, PostPropagator* p) { getPostPropagators(lit).push_back(p); }
+void Solver::addPostPropagator(Literal lit, PostPropagator* p)
+{
+    getPostPropagators(lit).push_back(p);
+    std::vector<unsigned char>& flags = gusShared.supportFlags;
+    if(lit.getIndex() >= flags.size()) flags.resize(lit.getIndex() + 1, 0);
+    flags[lit.getIndex()] |= GUSShared::OTHER_LISTENER;
+}
+
+void Solver::addUnfoundedSetCheck(Literal lit, Component* c) { getPostPropagators(lit).push_back(c); }
 
 void Solver::addAggregate(Aggregate* aggregate) { aggregates.push_back(aggregate); }
 
@@ -643,7 +657,7 @@ void Solver::unroll(unsigned level)
     if(level >= currentDecisionLevel) return;
     choiceAfterAssumptions = Literal::null;
     unsigned target = unrollVector[level];
-    while(variables.numberOfAssignedLiterals() > target) choiceHeuristic->onVarUndefined(variables.unassignLast());
+    while(variables.numberOfAssignedLiterals() > target) onVarUndefined(variables.unassignLast());
     currentDecisionLevel = level;
     unrollVector.resize(level);
     variables.startPropagationFromEnd();
@@ -1097,6 +1111,7 @@ void Solver::setChoiceHeuristic(HeuristicStrategy* h)
     if(h == choiceHeuristic) return;
     delete choiceHeuristic;
     choiceHeuristic = h;
+    activityHeuristic = dynamic_cast<MinisatHeuristic*>(h);
 }
 
 void Solver::setRestart(Restart* r)

@@ -17,6 +17,7 @@
 #include "Restart.h"
 #include "Variables.h"
 #include "heuristic/HeuristicStrategy.h"
+#include "heuristic/MinisatHeuristic.h"
 #include "stl/PagedTable.h"
 #include "stl/Vector.h"
 #include "stl/bqueue.h"
@@ -151,13 +152,29 @@ public:
         // A literal that is already true needs nothing: it is not a conflict.
         if(isTrue(lit)) return;
         if(currentDecisionLevel == 0) onLitAtLevelZero(lit);
-        choiceHeuristic->onLitTrue(lit);
+        // The activity heuristic ignores the event.
+        if(activityHeuristic == nullptr) choiceHeuristic->onLitTrue(lit);
         if(!isUndefined(lit)) {
             conflictLiteral = lit;
             conflictClause = reason;
             return;
         }
         variables.assign(lit, currentDecisionLevel, reason);
+        // The lists of the literal made false are read when it is
+        // propagated: start loading them now.
+        __builtin_prefetch(&literalWatches[lit.getIndex() ^ 1u]);
+    }
+    // The heuristic's event for a literal met in conflict analysis.
+    void onLitInvolvedInConflict(Literal lit)
+    {
+        if(activityHeuristic != nullptr) activityHeuristic->onLitInvolvedInConflict(lit);
+        else choiceHeuristic->onLitInvolvedInConflict(lit);
+    }
+    // The heuristic's event for a variable unassigned by backtracking.
+    void onVarUndefined(Var v)
+    {
+        if(activityHeuristic != nullptr) activityHeuristic->onVarUndefined(v);
+        else choiceHeuristic->onVarUndefined(v);
     }
     // Level-0 fact from outside the readers: assigns and propagates.
     bool addTrueLiteral(Literal lit) { return addClauseRuntime(lit); }
@@ -176,6 +193,9 @@ public:
 
     void addPropagator(Literal lit, Propagator* p, int position);
     void addPostPropagator(Literal lit, PostPropagator* p);
+    // The unfounded-set check c listens to lit (it is woken only while lit
+    // is the source pointer of some atom).
+    void addUnfoundedSetCheck(Literal lit, Component* c);
     void attachAggregate(Aggregate& aggregate);
     void addAggregate(Aggregate* aggregate);
     void addExternalPropagator(ExternalPropagator* p);
@@ -319,6 +339,9 @@ public:
     Reason* conflictClause;
     Learning learning;
     HeuristicStrategy* choiceHeuristic;
+    // choiceHeuristic when it is the built-in activity heuristic (its events
+    // are then called directly), otherwise null.
+    MinisatHeuristic* activityHeuristic;
     Restart* restart;
     OutputBuilder* outputBuilder;
     Satelite* satelite;

@@ -48,13 +48,10 @@ void MinisatHeuristic::setFactor(Var v, uint32_t value)
     heap.decrease(v);
 }
 
-void MinisatHeuristic::bumpActivity(Var v)
+void MinisatHeuristic::rescaleActivities()
 {
-    if((act[v] += variableIncrement) > 1e100) {
-        for(unsigned i = 0; i < act.size(); ++i) act[i] *= 1e-100;
-        variableIncrement *= 1e-100;
-    }
-    heap.decrease(v);
+    for(unsigned i = 0; i < act.size(); ++i) act[i] *= 1e-100;
+    variableIncrement *= 1e-100;
 }
 
 Literal MinisatHeuristic::makeAChoiceProtected()

@@ -17,6 +17,7 @@ struct ActivityComparator
 
 // Activity-based decision heuristic: variables met in conflicts are bumped,
 // the bump grows after every conflict, decisions follow the saved phase.
+// The events of the search are final: the engine calls them directly.
 class MinisatHeuristic : public HeuristicStrategy
 {
 public:
@@ -31,7 +32,7 @@ public:
     void onFinishedSimplifications() override;
     void onVariableElimination(Var) override {}
     void onConflict() override { variableIncrement *= variableDecay; }
-    void onLitInvolvedInConflict(Literal lit) override { bumpActivity(lit.getVariable()); }
+    void onLitInvolvedInConflict(Literal lit) final { bumpActivity(lit.getVariable()); }
     void onLearningClause(unsigned, const Clause*) override {}
     void onLitAtLevelZero(Literal) override {}
     void onLitInImportantClause(Literal lit) override { act[lit.getVariable()] += variableIncrement; }
@@ -41,8 +42,8 @@ public:
     void onDeletion() override {}
     void onRestart() override {}
     void onAnswerSet() override {}
-    void onLitTrue(Literal) override {}
-    void onVarUndefined(Var var) override { if(!heap.inHeap(var)) heap.pushNoCheck(var); }
+    void onLitTrue(Literal) final {}
+    void onVarUndefined(Var var) final { if(!heap.inHeap(var)) heap.pushNoCheck(var); }
     void onUnfoundedSet(const Vector<Var>&) override {}
     void onLoopFormula(const Clause*) override {}
 
@@ -50,7 +51,11 @@ public:
     void setFactor(Var v, uint32_t value);
     void setSign(Var v, unsigned sign) { signs[v] = sign; }
 
-    void bumpActivity(Var v);
+    void bumpActivity(Var v)
+    {
+        if((act[v] += variableIncrement) > 1e100) rescaleActivities();
+        heap.decrease(v);
+    }
     Activity getActivity(Var v) const { return act[v]; }
 
     Activity variableIncrement;
@@ -64,6 +69,9 @@ public:
 
 protected:
     Literal makeAChoiceProtected() override;
+
+private:
+    void rescaleActivities();
 };
 
 #endif
