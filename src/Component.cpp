@@ -107,8 +107,8 @@ bool Component::loseSupport(Literal literal, unsigned char flag, Vector<unsigned
     {
         Var a = supported[i];
         if(onlyThisComponent && !isMember(a)) { supported[j++] = a; continue; }
-        GUSData& d = data(a);
         if(solver.isFalse(a)) { supported[j++] = a; continue; }
+        GUSData& d = data(a);
         if(!d.inQueue) { variableHasNoSourcePointer(a); lost = true; continue; }
         if(d.founded) { d.founded = 0; lost = true; continue; }
         supported[j++] = a;

@@ -330,9 +330,8 @@ void Solver::recordPropagatorForUnroll(Propagator* p)
     p->inVectorOfUnroll = currentDecisionLevel;
 }
 
-void Solver::propagation(Var v)
+void Solver::runPropagators(Var v, Literal falseLit)
 {
-    Literal falseLit = variables.getFalseLiteral(v);
     Vector<std::pair<Propagator*, int> >& list = literalWatches[falseLit.getIndex()].variablePropagators;
     for(unsigned i = 0; i < list.size(); ++i) {
         Propagator* p = list[i].first;
@@ -350,14 +349,8 @@ void Solver::pushPostPropagator(PostPropagator* p)
     postPropagators.push_back(p);
 }
 
-void Solver::postPropagation(Var v)
+void Solver::runPostPropagators(Literal falseLit)
 {
-    if(isUndefined(v)) return;
-    Literal falseLit = variables.getFalseLiteral(v);
-    // An unfounded-set check has nothing to do for a literal that is nobody's
-    // source pointer: most literals need no look at the list.
-    const std::vector<unsigned char>& flags = gusShared.supportFlags;
-    if(falseLit.getIndex() >= flags.size() || flags[falseLit.getIndex()] == 0) return;
     Vector<PostPropagator*>& list = literalWatches[falseLit.getIndex()].variablePostPropagators;
     for(unsigned i = 0; i < list.size(); ++i)
         if(list[i]->onLiteralFalse(falseLit)) pushPostPropagator(list[i]);

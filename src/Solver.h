@@ -184,8 +184,22 @@ public:
     void setConflict(Literal lit, Reason* reason) { conflictLiteral = lit; conflictClause = reason; }
     void shortPropagation(Var v);
     void unitPropagation(Var v);
-    void propagation(Var v);
-    void postPropagation(Var v);
+    // The propagator and post-propagator stages for v; most literals have
+    // nobody to tell, which is decided here without a call.
+    void propagation(Var v)
+    {
+        Literal falseLit = variables.getFalseLiteral(v);
+        if(!literalWatches[falseLit.getIndex()].variablePropagators.empty()) runPropagators(v, falseLit);
+    }
+    void postPropagation(Var v)
+    {
+        if(isUndefined(v)) return;
+        Literal falseLit = variables.getFalseLiteral(v);
+        // An unfounded-set check has nothing to do for a literal that is
+        // nobody's source pointer.
+        const std::vector<unsigned char>& flags = gusShared.supportFlags;
+        if(falseLit.getIndex() < flags.size() && flags[falseLit.getIndex()] != 0) runPostPropagators(falseLit);
+    }
     // Propagates the queue to fixpoint (all four stages when the engine has
     // propagators); false at the first conflict.
     bool propagateToFixpoint();
@@ -456,6 +470,8 @@ private:
     void removeFromOccurrences(Clause* c, Literal except);
     void removeFromClauses(Clause* c);
     void pushPostPropagator(PostPropagator* p);
+    void runPropagators(Var v, Literal falseLit);
+    void runPostPropagators(Literal falseLit);
     void recordPropagatorForUnroll(Propagator* p);
     // 0: fixpoint reached; 1: something was assigned or a conflict was
     // found; 2: the problem has no model.

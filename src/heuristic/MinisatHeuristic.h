@@ -6,13 +6,12 @@
 #include "heuristic/HeuristicStrategy.h"
 #include "stl/Heap.h"
 
-// Orders variables by activity x factor, greatest first.
+// Orders variables by activity x factor (kept per variable), greatest first.
 struct ActivityComparator
 {
-    ActivityComparator(const Vector<Activity>& a, const Vector<uint32_t>& f) : act(a), factors(f) {}
-    bool operator()(Var x, Var y) const { return act[x] * factors[x] > act[y] * factors[y]; }
-    const Vector<Activity>& act;
-    const Vector<uint32_t>& factors;
+    explicit ActivityComparator(const Vector<Activity>& k) : keys(k) {}
+    bool operator()(Var x, Var y) const { return keys[x] > keys[y]; }
+    const Vector<Activity>& keys;
 };
 
 // Activity-based decision heuristic: variables met in conflicts are bumped,
@@ -35,7 +34,11 @@ public:
     void onLitInvolvedInConflict(Literal lit) final { bumpActivity(lit.getVariable()); }
     void onLearningClause(unsigned, const Clause*) override {}
     void onLitAtLevelZero(Literal) override {}
-    void onLitInImportantClause(Literal lit) override { act[lit.getVariable()] += variableIncrement; }
+    void onLitInImportantClause(Literal lit) override
+    {
+        act[lit.getVariable()] += variableIncrement;
+        updateKey(lit.getVariable());
+    }
     void onNewClause(const Clause*) override {}
     void onNewBinaryClause(Literal, Literal) override {}
     void onStartingSolver(unsigned, unsigned) override {}
@@ -54,6 +57,7 @@ public:
     void bumpActivity(Var v)
     {
         if((act[v] += variableIncrement) > 1e100) rescaleActivities();
+        updateKey(v);
         heap.decrease(v);
     }
     Activity getActivity(Var v) const { return act[v]; }
@@ -62,6 +66,8 @@ public:
     double variableDecay;
     Vector<Activity> act;
     Vector<uint32_t> factors;
+    // act[v] * factors[v], what the heap compares.
+    Vector<Activity> keys;
     Vector<uint32_t> signs;
     Vector<Var> vars;
     Var chosenVariable;
@@ -72,6 +78,7 @@ protected:
 
 private:
     void rescaleActivities();
+    void updateKey(Var v) { keys[v] = act[v] * factors[v]; }
 };
 
 #endif
