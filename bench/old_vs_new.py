@@ -11,7 +11,9 @@ ratio old/new (a speed-up above 1 means the new build is faster), both peak
 memories (max RSS) and their ratio new/old, and whether the outputs are
 equal.  An input only the old build cannot solve in time counts with the
 speed-up limit/new (a lower bound); one the new build cannot solve is left
-out.  With --repeat K each build runs K times and the median time counts.
+out.  With --repeat K each build runs K times and the median time counts;
+the two builds swap cores from one run to the next, so that a core that is
+busier than the other does not favour one build.
 The medians of the ratios close the report, per family (3-SAT, and each
 planning problem) and over all.  Random 3-SAT instances (ratio 4.26) come
 from bench/cnf/run.py's generator; planning instances are grounded with
@@ -118,10 +120,13 @@ def main():
     speedups, memory = {}, {}
     for family, path in inputs:
         old_times, new_times = [], []
-        for _ in range(args.repeat):
-            (to, mo, oo), (tn, mn, on) = side_by_side(args.old, args.new, path, cores, args.limit)
+        for k in range(args.repeat):
+            pair = cores if k % 2 == 0 else cores[::-1]
+            (to, mo, oo), (tn, mn, on) = side_by_side(args.old, args.new, path, pair, args.limit)
             old_times.append(to)
             new_times.append(tn)
+            if to is None or tn is None:
+                break  # a timeout is not repeated
         if None in new_times:
             print("%-44s timeout (old %s, new %s)" % (os.path.basename(path), old_times, new_times), flush=True)
             continue

@@ -107,8 +107,8 @@ bool Component::loseSupport(Literal literal, unsigned char flag, Vector<unsigned
     {
         Var a = supported[i];
         if(onlyThisComponent && !isMember(a)) { supported[j++] = a; continue; }
-        GUSData& d = data(a);
         if(solver.isFalse(a)) { supported[j++] = a; continue; }
+        GUSData& d = data(a);
         if(!d.inQueue) { variableHasNoSourcePointer(a); lost = true; continue; }
         if(d.founded) { d.founded = 0; lost = true; continue; }
         supported[j++] = a;
@@ -122,7 +122,7 @@ bool Component::onLiteralFalse(Literal literal)
 {
     // Most literals are nobody's source pointer: the dense flags answer for
     // them without reaching the support record.
-    const unsigned char flag = supportFlags(literal);
+    const unsigned char flag = supportFlags(literal) & (EXTERNAL_SUPPORT | INTERNAL_SUPPORT);
     if(flag == 0) return false;
     Var v = literal.getVariable();
     GUSData& d = data(v);

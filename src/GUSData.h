@@ -65,8 +65,11 @@ public:
 struct GUSShared
 {
     // By literal index: bit 0 / bit 1 set while the literal is the source
-    // pointer of some atom as an external / internal support.
+    // pointer of some atom as an external / internal support; bit 2 set when
+    // a post-propagator other than an unfounded-set check listens to the
+    // literal.  A literal whose byte is 0 wakes no post-propagator.
     std::vector<unsigned char> supportFlags;
+    static constexpr unsigned char OTHER_LISTENER = 4;
     // By variable: the stamp of the last search for an unfounded set that
     // reached it.  One search runs at a time and only the current stamp
     // counts, so every component of the engine uses the same array.

@@ -176,7 +176,7 @@ Literal Learning::getNextLiteralToNavigate()
         Var v = solver.variables.nextAssignedVariable();
         Literal falseLit = solver.variables.getFalseLiteral(v);
         solver.variables.unassignLast();
-        solver.choiceHeuristic->onVarUndefined(v);
+        solver.onVarUndefined(v);
         if(isVisited(v)) {
             --pendingVisitedVariables;
             return falseLit;
@@ -186,7 +186,7 @@ Literal Learning::getNextLiteralToNavigate()
 
 void Learning::onNavigatingLiteral(Literal lit)
 {
-    solver.choiceHeuristic->onLitInvolvedInConflict(lit);
+    solver.onLitInvolvedInConflict(lit);
     Var v = lit.getVariable();
     if(isVisited(v)) return;
     setVisited(v);

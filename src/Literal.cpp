@@ -1,8 +1,5 @@
 #include "Literal.h"
 
-const Literal Literal::null(0, POSITIVE);
-const Literal Literal::conflict(0, NEGATIVE);
-
 std::ostream& operator<<(std::ostream& out, const Literal& lit)
 {
     if(lit.isNegative()) out << "~";

@@ -63,6 +63,11 @@ public:
 
 static_assert(sizeof(Literal) == 4, "a literal is one 32-bit word");
 
+// Defined here so that every comparison with them is a comparison with a
+// constant.
+inline constexpr Literal Literal::null(0, POSITIVE);
+inline constexpr Literal Literal::conflict(0, NEGATIVE);
+
 // "~" for a negative literal, then the atom's name unless it is hidden.
 std::ostream& operator<<(std::ostream& out, const Literal& lit);
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <iostream>
 #include "Aggregate.h"
+#include "Component.h"
 #include "DependencyGraph.h"
 #include "ExternalPropagator.h"
 #include "Satelite.h"
@@ -43,6 +44,7 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
     listenerSlots.push_back(0);
     fromLevelToPropagators.push_back(0);
     choiceHeuristic = defaultHeuristicBuilder != nullptr ? defaultHeuristicBuilder(*this) : new MinisatHeuristic(*this);
+    activityHeuristic = dynamic_cast<MinisatHeuristic*>(choiceHeuristic);
     // The facade may install another schedule; the engine always has one.
     restart = new Restart(100, true);
     satelite = new Satelite(*this);
@@ -339,12 +341,9 @@ void Solver::recordPropagatorForUnroll(Propagator* p)
     p->inVectorOfUnroll = currentDecisionLevel;
 }
 
-void Solver::propagation(Var v)
+void Solver::runPropagators(Var v, Literal falseLit)
 {
-    Literal falseLit = variables.getFalseLiteral(v);
-    LiteralListeners* listening = listenersOf(falseLit);
-    if(listening == nullptr) return;
-    Vector<std::pair<Propagator*, int> >& list = listening->variablePropagators;
+    Vector<std::pair<Propagator*, int> >& list = listenersOf(falseLit)->variablePropagators;
     for(unsigned i = 0; i < list.size(); ++i) {
         Propagator* p = list[i].first;
         if(p->onLiteralFalse(*this, falseLit, list[i].second)) recordPropagatorForUnroll(p);
@@ -361,10 +360,8 @@ void Solver::pushPostPropagator(PostPropagator* p)
     postPropagators.push_back(p);
 }
 
-void Solver::postPropagation(Var v)
+void Solver::runPostPropagators(Literal falseLit)
 {
-    if(isUndefined(v)) return;
-    Literal falseLit = variables.getFalseLiteral(v);
     LiteralListeners* listening = listenersOf(falseLit);
     if(listening == nullptr) return;
     Vector<PostPropagator*>& list = listening->variablePostPropagators;
@@ -402,7 +399,15 @@ void Solver::addPropagator(Literal lit, Propagator* p, int position)
     getPropagators(lit).push_back(std::make_pair(p, position));
 }
 
-void Solver::addPostPropagator(Literal lit, PostPropagator* p) { getPostPropagators(lit).push_back(p); }
+void Solver::addPostPropagator(Literal lit, PostPropagator* p)
+{
+    getPostPropagators(lit).push_back(p);
+    std::vector<unsigned char>& flags = gusShared.supportFlags;
+    if(lit.getIndex() >= flags.size()) flags.resize(lit.getIndex() + 1, 0);
+    flags[lit.getIndex()] |= GUSShared::OTHER_LISTENER;
+}
+
+void Solver::addUnfoundedSetCheck(Literal lit, Component* c) { getPostPropagators(lit).push_back(c); }
 
 LiteralListeners& Solver::listenersFor(Literal l)
 {
@@ -668,7 +673,7 @@ void Solver::unroll(unsigned level)
     if(level >= currentDecisionLevel) return;
     choiceAfterAssumptions = Literal::null;
     unsigned target = unrollVector[level];
-    while(variables.numberOfAssignedLiterals() > target) choiceHeuristic->onVarUndefined(variables.unassignLast());
+    while(variables.numberOfAssignedLiterals() > target) onVarUndefined(variables.unassignLast());
     currentDecisionLevel = level;
     unrollVector.resize(level);
     variables.startPropagationFromEnd();
@@ -1124,6 +1129,7 @@ void Solver::setChoiceHeuristic(HeuristicStrategy* h)
     if(h == choiceHeuristic) return;
     delete choiceHeuristic;
     choiceHeuristic = h;
+    activityHeuristic = dynamic_cast<MinisatHeuristic*>(h);
 }
 
 void Solver::setRestart(Restart* r)

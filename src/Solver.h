@@ -18,6 +18,7 @@
 #include "Restart.h"
 #include "Variables.h"
 #include "heuristic/HeuristicStrategy.h"
+#include "heuristic/MinisatHeuristic.h"
 #include "stl/PagedTable.h"
 #include "stl/Vector.h"
 #include "stl/bqueue.h"
@@ -169,13 +170,29 @@ public:
         // A literal that is already true needs nothing: it is not a conflict.
         if(isTrue(lit)) return;
         if(currentDecisionLevel == 0) onLitAtLevelZero(lit);
-        choiceHeuristic->onLitTrue(lit);
+        // The activity heuristic ignores the event.
+        if(activityHeuristic == nullptr) choiceHeuristic->onLitTrue(lit);
         if(!isUndefined(lit)) {
             conflictLiteral = lit;
             conflictClause = reason;
             return;
         }
         variables.assign(lit, currentDecisionLevel, reason);
+        // The lists of the literal made false are read when it is
+        // propagated: start loading them now.
+        __builtin_prefetch(&literalWatches[lit.getIndex() ^ 1u]);
+    }
+    // The heuristic's event for a literal met in conflict analysis.
+    void onLitInvolvedInConflict(Literal lit)
+    {
+        if(activityHeuristic != nullptr) activityHeuristic->onLitInvolvedInConflict(lit);
+        else choiceHeuristic->onLitInvolvedInConflict(lit);
+    }
+    // The heuristic's event for a variable unassigned by backtracking.
+    void onVarUndefined(Var v)
+    {
+        if(activityHeuristic != nullptr) activityHeuristic->onVarUndefined(v);
+        else choiceHeuristic->onVarUndefined(v);
     }
     // Level-0 fact from outside the readers: assigns and propagates.
     bool addTrueLiteral(Literal lit) { return addClauseRuntime(lit); }
@@ -185,8 +202,23 @@ public:
     void setConflict(Literal lit, Reason* reason) { conflictLiteral = lit; conflictClause = reason; }
     void shortPropagation(Var v);
     void unitPropagation(Var v);
-    void propagation(Var v);
-    void postPropagation(Var v);
+    // The propagator and post-propagator stages for v; most literals have
+    // nobody to tell, which is decided here without a call.
+    void propagation(Var v)
+    {
+        Literal falseLit = variables.getFalseLiteral(v);
+        const LiteralListeners* listening = listenersOf(falseLit);
+        if(listening != nullptr && !listening->variablePropagators.empty()) runPropagators(v, falseLit);
+    }
+    void postPropagation(Var v)
+    {
+        if(isUndefined(v)) return;
+        Literal falseLit = variables.getFalseLiteral(v);
+        // An unfounded-set check has nothing to do for a literal that is
+        // nobody's source pointer.
+        const std::vector<unsigned char>& flags = gusShared.supportFlags;
+        if(falseLit.getIndex() < flags.size() && flags[falseLit.getIndex()] != 0) runPostPropagators(falseLit);
+    }
     // Propagates the queue to fixpoint (all four stages when the engine has
     // propagators); false at the first conflict.
     bool propagateToFixpoint();
@@ -194,6 +226,9 @@ public:
 
     void addPropagator(Literal lit, Propagator* p, int position);
     void addPostPropagator(Literal lit, PostPropagator* p);
+    // The unfounded-set check c listens to lit (it is woken only while lit
+    // is the source pointer of some atom).
+    void addUnfoundedSetCheck(Literal lit, Component* c);
     void attachAggregate(Aggregate& aggregate);
     void addAggregate(Aggregate* aggregate);
     void addExternalPropagator(ExternalPropagator* p);
@@ -343,6 +378,9 @@ public:
     Reason* conflictClause;
     Learning learning;
     HeuristicStrategy* choiceHeuristic;
+    // choiceHeuristic when it is the built-in activity heuristic (its events
+    // are then called directly), otherwise null.
+    MinisatHeuristic* activityHeuristic;
     Restart* restart;
     OutputBuilder* outputBuilder;
     Satelite* satelite;
@@ -459,6 +497,8 @@ private:
     void removeFromOccurrences(Clause* c, Literal except);
     void removeFromClauses(Clause* c);
     void pushPostPropagator(PostPropagator* p);
+    void runPropagators(Var v, Literal falseLit);
+    void runPostPropagators(Literal falseLit);
     void recordPropagatorForUnroll(Propagator* p);
     // 0: fixpoint reached; 1: something was assigned or a conflict was
     // found; 2: the problem has no model.

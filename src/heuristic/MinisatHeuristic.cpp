@@ -2,10 +2,11 @@
 #include "Solver.h"
 
 MinisatHeuristic::MinisatHeuristic(Solver& s) : HeuristicStrategy(s), variableIncrement(1.0), variableDecay(1 / 0.95),
-    chosenVariable(0), heap(ActivityComparator(act, factors))
+    chosenVariable(0), heap(ActivityComparator(keys))
 {
     act.push_back(0.0);
     factors.push_back(1);
+    keys.push_back(0.0);
     signs.push_back(UINT_MAX);
 }
 
@@ -14,6 +15,7 @@ void MinisatHeuristic::onNewVariable(Var var)
     act.push_back(0.0);
     vars.push_back(var);
     factors.push_back(1);
+    keys.push_back(0.0);
     signs.push_back(UINT_MAX);
 }
 
@@ -47,22 +49,24 @@ void MinisatHeuristic::onFinishedSimplifications()
 void MinisatHeuristic::init(Var v, Activity value)
 {
     act[v] = value;
+    updateKey(v);
     heap.decrease(v);
 }
 
 void MinisatHeuristic::setFactor(Var v, uint32_t value)
 {
     factors[v] = value;
+    updateKey(v);
     heap.decrease(v);
 }
 
-void MinisatHeuristic::bumpActivity(Var v)
+void MinisatHeuristic::rescaleActivities()
 {
-    if((act[v] += variableIncrement) > 1e100) {
-        for(unsigned i = 0; i < act.size(); ++i) act[i] *= 1e-100;
-        variableIncrement *= 1e-100;
+    for(unsigned i = 0; i < act.size(); ++i) {
+        act[i] *= 1e-100;
+        updateKey(i);
     }
-    heap.decrease(v);
+    variableIncrement *= 1e-100;
 }
 
 Literal MinisatHeuristic::makeAChoiceProtected()

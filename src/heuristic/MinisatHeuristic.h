@@ -6,17 +6,17 @@
 #include "heuristic/HeuristicStrategy.h"
 #include "stl/Heap.h"
 
-// Orders variables by activity x factor, greatest first.
+// Orders variables by activity x factor (kept per variable), greatest first.
 struct ActivityComparator
 {
-    ActivityComparator(const Vector<Activity>& a, const Vector<uint32_t>& f) : act(a), factors(f) {}
-    bool operator()(Var x, Var y) const { return act[x] * factors[x] > act[y] * factors[y]; }
-    const Vector<Activity>& act;
-    const Vector<uint32_t>& factors;
+    explicit ActivityComparator(const Vector<Activity>& k) : keys(k) {}
+    bool operator()(Var x, Var y) const { return keys[x] > keys[y]; }
+    const Vector<Activity>& keys;
 };
 
 // Activity-based decision heuristic: variables met in conflicts are bumped,
 // the bump grows after every conflict, decisions follow the saved phase.
+// The events of the search are final: the engine calls them directly.
 class MinisatHeuristic : public HeuristicStrategy
 {
 public:
@@ -32,18 +32,22 @@ public:
     void onFinishedSimplifications() override;
     void onVariableElimination(Var) override {}
     void onConflict() override { variableIncrement *= variableDecay; }
-    void onLitInvolvedInConflict(Literal lit) override { bumpActivity(lit.getVariable()); }
+    void onLitInvolvedInConflict(Literal lit) final { bumpActivity(lit.getVariable()); }
     void onLearningClause(unsigned, const Clause*) override {}
     void onLitAtLevelZero(Literal) override {}
-    void onLitInImportantClause(Literal lit) override { act[lit.getVariable()] += variableIncrement; }
+    void onLitInImportantClause(Literal lit) override
+    {
+        act[lit.getVariable()] += variableIncrement;
+        updateKey(lit.getVariable());
+    }
     void onNewClause(const Clause*) override {}
     void onNewBinaryClause(Literal, Literal) override {}
     void onStartingSolver(unsigned, unsigned) override {}
     void onDeletion() override {}
     void onRestart() override {}
     void onAnswerSet() override {}
-    void onLitTrue(Literal) override {}
-    void onVarUndefined(Var var) override { if(!heap.inHeap(var)) heap.pushNoCheck(var); }
+    void onLitTrue(Literal) final {}
+    void onVarUndefined(Var var) final { if(!heap.inHeap(var)) heap.pushNoCheck(var); }
     void onUnfoundedSet(const Vector<Var>&) override {}
     void onLoopFormula(const Clause*) override {}
 
@@ -51,13 +55,20 @@ public:
     void setFactor(Var v, uint32_t value);
     void setSign(Var v, unsigned sign) { signs[v] = sign; }
 
-    void bumpActivity(Var v);
+    void bumpActivity(Var v)
+    {
+        if((act[v] += variableIncrement) > 1e100) rescaleActivities();
+        updateKey(v);
+        heap.decrease(v);
+    }
     Activity getActivity(Var v) const { return act[v]; }
 
     Activity variableIncrement;
     double variableDecay;
     Vector<Activity> act;
     Vector<uint32_t> factors;
+    // act[v] * factors[v], what the heap compares.
+    Vector<Activity> keys;
     Vector<uint32_t> signs;
     Vector<Var> vars;
     Var chosenVariable;
@@ -65,6 +76,10 @@ public:
 
 protected:
     Literal makeAChoiceProtected() override;
+
+private:
+    void rescaleActivities();
+    void updateKey(Var v) { keys[v] = act[v] * factors[v]; }
 };
 
 #endif

@@ -168,7 +168,7 @@ void GringoNumericFormat::processRecursiveNegativeCrule(Clause* crule)
         Var w = support.getVariable();
         solver.setFrozen(w);
         if(literalsPostPropagator.insert((uint64_t(NormalRule::plain(support).getIndex()) << 32) | component->getId()).second)
-            solver.addPostPropagator(NormalRule::plain(support), component);
+            solver.addUnfoundedSetCheck(NormalRule::plain(support), component);
         bool doubleNegated = w < atomData.size() && !support.isRelevantForDependencyGraph() && !support.isToBeRemoved();
         if(support.isPositive() && w != a && solver.getComponent(w) == component && !doubleNegated) {
             component->addInternalLiteralForVariable(a, NormalRule::plain(support));
