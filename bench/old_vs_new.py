@@ -30,18 +30,10 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "cnf"))
 import run as cnf_run  # noqa: E402  (bench/cnf/run.py)
+from same_search import ground  # noqa: E402
 
 DEFAULT_BENCH = os.path.normpath(os.path.join(HERE, "..", "..", "shared", "bench", "asp-planning"))
 PROBLEMS = ["HanoiTower", "Labyrinth", "RicochetRobots", "Sokoban"]
-
-
-def ground(instance, encoding, out):
-    if not os.path.exists(out):
-        with open(out + ".tmp", "w") as f:
-            subprocess.run(["gringo", "-o", "smodels", encoding, instance], stdout=f,
-                           stderr=subprocess.DEVNULL, check=True)
-        os.replace(out + ".tmp", out)
-    return out
 
 
 def planning_inputs(bench, work, problems):
@@ -54,8 +46,9 @@ def planning_inputs(bench, work, problems):
         for name in files:
             if name.startswith("encoding") or not name.endswith(".asp"):
                 continue
-            out = os.path.join(work, "%s-%s.sm" % (problem, name))
-            found.append((problem, ground(os.path.join(folder, name), os.path.join(folder, encodings[0]), out)))
+            path = ground(work, [os.path.join(folder, encodings[0]), os.path.join(folder, name)], "%s-%s" % (problem, name))
+            if path:
+                found.append((problem, path))
     return found
 
 
