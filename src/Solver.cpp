@@ -341,9 +341,8 @@ void Solver::recordPropagatorForUnroll(Propagator* p)
     p->inVectorOfUnroll = currentDecisionLevel;
 }
 
-void Solver::runPropagators(Var v, Literal falseLit)
+void Solver::runPropagators(Var v, Literal falseLit, Vector<std::pair<Propagator*, int> >& list)
 {
-    Vector<std::pair<Propagator*, int> >& list = listenersOf(falseLit)->variablePropagators;
     for(unsigned i = 0; i < list.size(); ++i) {
         Propagator* p = list[i].first;
         if(p->onLiteralFalse(*this, falseLit, list[i].second)) recordPropagatorForUnroll(p);

@@ -207,8 +207,8 @@ public:
     void propagation(Var v)
     {
         Literal falseLit = variables.getFalseLiteral(v);
-        const LiteralListeners* listening = listenersOf(falseLit);
-        if(listening != nullptr && !listening->variablePropagators.empty()) runPropagators(v, falseLit);
+        LiteralListeners* listening = listenersOf(falseLit);
+        if(listening != nullptr && !listening->variablePropagators.empty()) runPropagators(v, falseLit, listening->variablePropagators);
     }
     void postPropagation(Var v)
     {
@@ -497,7 +497,7 @@ private:
     void removeFromOccurrences(Clause* c, Literal except);
     void removeFromClauses(Clause* c);
     void pushPostPropagator(PostPropagator* p);
-    void runPropagators(Var v, Literal falseLit);
+    void runPropagators(Var v, Literal falseLit, Vector<std::pair<Propagator*, int> >& list);
     void runPostPropagators(Literal falseLit);
     void recordPropagatorForUnroll(Propagator* p);
     // 0: fixpoint reached; 1: something was assigned or a conflict was
