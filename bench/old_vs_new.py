@@ -24,6 +24,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -53,19 +54,23 @@ def planning_inputs(bench, work, problems):
 
 
 def run_once(binary, path, core, limit):
-    """(seconds or None on timeout, max RSS in MB, stdout)."""
-    with open(path) as f:
+    """(seconds or None on timeout, max RSS in MB, stdout).
+
+    The peak memory comes from /usr/bin/time, which starts the solver from a
+    small process of its own: a child forked from this Python process would
+    count Python's own resident size (~15 MB) into its max RSS."""
+    with open(path) as f, tempfile.NamedTemporaryFile("r") as rss:
         start = time.perf_counter()
-        p = subprocess.Popen(["taskset", "-c", str(core), binary], stdin=f,
+        p = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rss.name,
+                              "timeout", "-s", "KILL", str(limit),
+                              "taskset", "-c", str(core), binary], stdin=f,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        timer = threading.Timer(limit, p.kill)
-        timer.start()
         out = p.stdout.read()
-        _, status, usage = os.wait4(p.pid, 0)
+        p.wait()
         elapsed = time.perf_counter() - start
-        timer.cancel()
-    timed_out = os.WIFSIGNALED(status)
-    return (None if timed_out else elapsed), usage.ru_maxrss / 1024.0, out
+        lines = rss.read().split()
+    timed_out = p.returncode == 128 + 9
+    return (None if timed_out else elapsed), int(lines[-1]) / 1024.0, out
 
 
 def side_by_side(old, new, path, cores, limit):

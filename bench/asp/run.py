@@ -25,6 +25,7 @@ import argparse
 import concurrent.futures
 import os
 import statistics
+import signal
 import subprocess
 import sys
 import tempfile
@@ -61,24 +62,26 @@ class Run:
 
 
 def timed(cmd, path, limit):
-    """(seconds, Run) or (None, None) past the limit; the Run has the peak memory."""
+    """(seconds, Run) or (None, None) past the limit; the Run has the peak memory.
+
+    The peak memory comes from /usr/bin/time, which starts the command from a
+    small process of its own: a child forked from this Python process would
+    count Python's own resident size (~15 MB) into its max RSS."""
     start = time.monotonic()
-    with open(path) as f, tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
-        p = subprocess.Popen(cmd, stdin=f, stdout=out, stderr=err, text=True)
-        while True:
-            pid, status, usage = os.wait4(p.pid, os.WNOHANG)
-            if pid != 0:
-                break
+    with open(path) as f, tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err, \
+            tempfile.NamedTemporaryFile("r") as rss:
+        p = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", rss.name] + cmd, stdin=f, stdout=out, stderr=err,
+                             text=True, start_new_session=True)
+        while p.poll() is None:
             if time.monotonic() - start > limit:
-                p.kill()
-                os.wait4(p.pid, 0)
+                os.killpg(p.pid, signal.SIGKILL)
+                p.wait()
                 return None, None
             time.sleep(0.005)
         elapsed = time.monotonic() - start
-        p.returncode = os.waitstatus_to_exitcode(status)
         out.seek(0)
         err.seek(0)
-        return elapsed, Run(p.returncode, out.read(), err.read(), usage.ru_maxrss)
+        return elapsed, Run(p.returncode, out.read(), err.read(), int(rss.read().split()[-1]))
 
 
 def dorv_rates(r):
