@@ -1,7 +1,7 @@
 // Program entry of dorv-script.
 #include "DorvFacade.h"
-#include "heuristic/interpreters/MyPythonInterpreter.h"
 #include "heuristic/script/ExternalHeuristic.h"
+#include "heuristic/script/PythonModule.h"
 #include "outputBuilders/OutputBuilder.h"
 #include "util/ErrorMessage.h"
 #include "util/Options.h"
@@ -12,7 +12,7 @@ int main(int argc, char** argv)
 {
     ErrorMessage::reportOutOfMemory();
     dorv::Options::parse(argc, argv, dorv::scriptProgram());
-    installPythonInterpreter(createPythonInterpreter);
+    installPythonInterpreter(createPythonInterpreterFromModule);
     DorvFacade* facade = new DorvFacade();
     if (dorv::Options::interpreter != 0) {
         Solver& solver = facade->getSolver();

@@ -176,4 +176,7 @@ bool MyPythonInterpreter::checkMethod(const std::string& method_name) const
     return false;
 }
 
-Interpreter* createPythonInterpreter(const char* scriptName) { return new MyPythonInterpreter(scriptName); }
+extern "C" __attribute__((visibility("default"))) Interpreter* dorvCreatePythonInterpreter(const char* scriptName)
+{
+    return new MyPythonInterpreter(scriptName);
+}

@@ -38,7 +38,10 @@ private:
     static unsigned modules;
 };
 
-// The factory that the programs embedding Python install.
-Interpreter* createPythonInterpreter(const char* scriptName);
+// The bridge is built as a shared module of its own, so that a run without
+// scripts never maps libpython: dorv-script opens it on the first script it
+// runs and calls this entry point, which imports the module scriptName.
+extern "C" Interpreter* dorvCreatePythonInterpreter(const char* scriptName);
+#define DORV_PYTHON_ENTRY_POINT "dorvCreatePythonInterpreter"
 
 #endif
