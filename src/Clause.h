@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <utility>
@@ -38,7 +39,11 @@ public:
         if(reserve & 1) ++reserve;
         if(reserve > MIN_INLINE) spill(reserve);
     }
-    ~Clause() override { if(onHeap_) freeHeapArray(heap().literals); }
+    ~Clause() override
+    {
+        if(onHeap_) freeHeapArray(heap().literals);
+        destroyedArenaBytes = inArena_ ? storageBytes() : 0;
+    }
     Clause(const Clause& other) : Clause(MIN_INLINE, Inline()) { *this = other; }
     Clause& operator=(const Clause& other)
     {
@@ -64,12 +69,34 @@ public:
     // the arena's storage; delete destroys it and leaves the storage to the
     // arena.
     static Clause* createIn(ClauseArena& arena, unsigned capacity);
-    static void* operator new(std::size_t size) { return ::operator new(size); }
-    // The destructor leaves the header alone: an arena clause is known by it.
-    static void operator delete(void* p) { if(!static_cast<Clause*>(p)->inArena_) ::operator delete(p); }
+    __attribute__((always_inline)) static void* operator new(std::size_t size) { return ::operator new(size); }
+    // An arena clause leaves a hole of its size in the arena (the destructor
+    // has told its size).  Both are always inlined, so that the compiler
+    // sees the global allocation and deallocation as a pair.
+    __attribute__((always_inline)) static void operator delete(void* p) { if(destroyedArenaBytes == 0) ::operator delete(p); else leaveHole(p); }
     bool isInArena() const { return inArena_; }
     // Bytes of the object with its inline literals and cold fields.
     std::size_t storageBytes() const { return bytesFor(inlineCapacity_); }
+    // Bytes of the object once its inline room is cut to its literals (to
+    // the heap pointer when they live on the heap).
+    std::size_t compactedBytes() const { return bytesFor(compactedRoom()); }
+    // Moves the clause to the storage at to, which lies before it or
+    // overlaps it from below, with the inline room of compactedBytes();
+    // returns the clause in its new place.
+    static Clause* relocate(Clause* c, void* to)
+    {
+        unsigned room = c->compactedRoom();
+        if(room == c->inlineCapacity_) {
+            if(to != static_cast<void*>(c)) std::memmove(to, static_cast<void*>(c), c->storageBytes());
+            return static_cast<Clause*>(to);
+        }
+        Cold cold = c->cold();
+        std::memmove(to, static_cast<void*>(c), headerBytes() + room * sizeof(Literal));
+        Clause* moved = static_cast<Clause*>(to);
+        moved->inlineCapacity_ = room;
+        ::new(moved->coldAddress()) Cold(cold);
+        return moved;
+    }
 
     unsigned size() const { return size_; }
     Literal& operator[](unsigned i) { assert(i < size_); return begin()[i]; }
@@ -176,6 +203,16 @@ private:
 
     static std::size_t headerBytes() { return sizeof(Clause) - sizeof(tail_); }
     static std::size_t bytesFor(unsigned inlineCapacity) { return headerBytes() + inlineCapacity * sizeof(Literal) + sizeof(Cold); }
+    // What a deleted arena clause leaves in its storage.
+    static void leaveHole(void* p);
+    // The size of the arena clause just destroyed (0 for other clauses),
+    // for the deallocation that follows.
+    static std::size_t destroyedArenaBytes;
+    unsigned compactedRoom() const
+    {
+        if(onHeap_ || size_ <= MIN_INLINE) return MIN_INLINE;
+        return size_ + (size_ & 1);
+    }
 
     // The object lies at the start of bytesFor(inlineCapacity) bytes.
     Clause(unsigned inlineCapacity, Inline) : size_(0), inlineCapacity_(inlineCapacity), onHeap_(0), inArena_(0)
@@ -230,6 +267,26 @@ public:
     ClauseArena(const ClauseArena&) = delete;
     ClauseArena& operator=(const ClauseArena&) = delete;
 
+    // A hole is marked by a null first word (a clause starts with its
+    // virtual-table pointer) followed by its size in bytes.
+    static void markHole(void* p, std::size_t bytes) { ::new(p) Hole{nullptr, bytes}; }
+    static bool isHole(const void* p)
+    {
+        const void* first;
+        std::memcpy(&first, p, sizeof(first));
+        return first == nullptr;
+    }
+    static std::size_t holeBytes(const void* p) { return static_cast<const Hole*>(p)->bytes; }
+    // Hands every object and hole to visit(p, block) in storage order; visit
+    // returns the bytes the object took at p (it may move the object to a
+    // place before p, after it has read them).
+    template<class Visit>
+    void forEachObject(Visit visit)
+    {
+        for(unsigned b = 0; b < blocks.size(); ++b)
+            for(std::size_t at = 0; at < blocks[b].used;) at += visit(static_cast<void*>(blocks[b].begin + at), b);
+    }
+
     // Eight-byte aligned storage; bytes is a multiple of eight.
     void* allocate(std::size_t bytes)
     {
@@ -252,33 +309,23 @@ public:
         return !std::less<const char*>()(c, it->first) && std::less<const char*>()(c, it->second);
     }
     std::size_t bytesAllocated() const { return allocated; }
-    // The block holding p (which must be in the arena).
-    unsigned blockOf(const void* p) const
-    {
-        const char* c = static_cast<const char*>(p);
-        auto it = std::upper_bound(byAddress.begin(), byAddress.end(), c,
-                                   [](const char* x, const std::pair<const char*, const char*>& r) { return std::less<const char*>()(x, r.first); });
-        --it;
-        return blockIndex[it - byAddress.begin()];
-    }
-    // Builds the address index of the blocks (before blockOf and contains).
+    // Builds the address index of the blocks (before contains).
     void indexBlocks()
     {
         std::vector<unsigned> order(blocks.size());
         for(unsigned i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [this](unsigned a, unsigned b) { return std::less<const char*>()(blocks[a].begin, blocks[b].begin); });
         byAddress.clear();
-        blockIndex.clear();
-        for(unsigned i : order) {
-            byAddress.push_back(std::make_pair(blocks[i].begin, blocks[i].begin + blocks[i].used));
-            blockIndex.push_back(i);
-        }
+        for(unsigned i : order) byAddress.push_back(std::make_pair(blocks[i].begin, blocks[i].begin + blocks[i].used));
     }
 
     // Compaction: the live objects are handed to destinationFor in storage
     // order (block, then address); each gets a place at or before its own.
     // Until endCompaction, contains() still answers for the old places.
+    // Starting again replays the same places.
     void startCompaction() { cursorBlock = 0; cursorUsed = 0; allocated = 0; compactedUsed.assign(blocks.size(), 0); }
+    // The block of the last place handed out.
+    unsigned destinationBlock() const { return cursorBlock; }
     void* destinationFor(std::size_t bytes)
     {
         while(cursorUsed + bytes > blocks[cursorBlock].capacity) {
@@ -313,6 +360,8 @@ public:
 
 private:
     struct Block { char* begin; std::size_t used; std::size_t capacity; };
+    struct Hole { const void* null; std::size_t bytes; };
+    static_assert(sizeof(Hole) <= sizeof(Clause), "a hole fits in the smallest clause");
     void addBlock(std::size_t atLeast)
     {
         for(unsigned i = spare.size(); i-- > 0;)
@@ -334,7 +383,6 @@ private:
     std::vector<Block> blocks;
     std::vector<Block> spare;
     std::vector<std::pair<const char*, const char*> > byAddress;
-    std::vector<unsigned> blockIndex;
     std::size_t allocated = 0;
     unsigned cursorBlock = 0;
     std::size_t cursorUsed = 0;

@@ -813,6 +813,7 @@ bool Solver::doRestartOfSearch()
 bool Solver::doRestart()
 {
     ++numberOfRestarts;
+    if(numberOfRestarts % 16 == 0) trimWatchLists();
     restart->onRestart();
     choiceHeuristic->onRestart();
     if(numberOfAssumptions < currentDecisionLevel) unroll(numberOfAssumptions);
@@ -898,6 +899,7 @@ void Solver::deleteClausesIfNecessary()
         glucoseDeletion();
         g.nbclausesBeforeReduce += g.incReduceDB;
         compactLearnedClauses();
+        trimWatchLists();
     }
     else {
         if((double)((int64_t)learnedClauses.size() - (int64_t)variables.numberOfAssignedLiterals()) < deletionCounters.maxLearned)
@@ -905,69 +907,90 @@ void Solver::deleteClausesIfNecessary()
         choiceHeuristic->onDeletion();
         minisatDeletion();
         compactLearnedClauses();
+        trimWatchLists();
+    }
+}
+
+// A watch list keeps the room of the largest size it had, and as watches
+// move from list to list the rooms add up to several times the watches;
+// at every sixteenth restart and after deletion rounds, lists with more than
+// twice the room they need are cut to their size.
+void Solver::trimWatchLists()
+{
+    for(unsigned l = 2; l < literalWatches.size(); ++l) {
+        WatchedList<Clause*>& wl = literalWatches[l].variableWatchedLists;
+        if(wl.capacity() > 2 * wl.size() + 4) wl.setCapacity(wl.size());
     }
 }
 
 void Solver::compactLearnedClauses()
 {
-    // The arena clauses in storage order (block, then address): addresses
-    // decide where a clause is placed, never an order of the search.
-    std::vector<std::pair<unsigned, Clause*> > live;
+    // While the arena is compacted, every arena clause keeps its index in
+    // learnedClauses, and that slot takes its new place: references are
+    // repointed by reading the index from the clause before it moves.
+    // Places follow storage order (block, then offset), never an order of
+    // the search.
     std::size_t liveBytes = 0;
-    learnedArena.indexBlocks();
     for(unsigned i = 0; i < learnedClauses.size(); ++i) {
         Clause* c = learnedClauses[i];
         if(!c->isInArena()) continue;
-        live.push_back(std::make_pair(learnedArena.blockOf(c), c));
-        liveBytes += c->storageBytes();
+        c->setPositionInSolver(i);
+        liveBytes += c->compactedBytes();
     }
-    // Worth it once a sixteenth of the arena is holes.
+    // Worth it once a sixteenth of the arena is holes or unused room.
     if(learnedArena.bytesAllocated() - liveBytes <= liveBytes / 16) return;
-    std::sort(live.begin(), live.end(), [](const std::pair<unsigned, Clause*>& a, const std::pair<unsigned, Clause*>& b) {
-        return a.first != b.first ? a.first < b.first : std::less<Clause*>()(a.second, b.second);
-    });
 
-    // Old and new place of every live clause, by old place.
-    std::vector<std::pair<Clause*, Clause*> > moves;
-    moves.reserve(live.size());
+    // The new places.  An object that is not in learnedClauses is dropped
+    // like a hole.
     learnedArena.startCompaction();
-    for(unsigned i = 0; i < live.size(); ++i) {
-        Clause* c = live[i].second;
+    learnedArena.forEachObject([this](void* p, unsigned) -> std::size_t {
+        if(ClauseArena::isHole(p)) return ClauseArena::holeBytes(p);
+        Clause* c = static_cast<Clause*>(p);
         std::size_t bytes = c->storageBytes();
-        void* p = learnedArena.destinationFor(bytes);
-        if(p != static_cast<void*>(c)) std::memmove(p, static_cast<void*>(c), bytes);
-        moves.push_back(std::make_pair(c, static_cast<Clause*>(p)));
-    }
-    std::sort(moves.begin(), moves.end(), [](const std::pair<Clause*, Clause*>& a, const std::pair<Clause*, Clause*>& b) {
-        return std::less<Clause*>()(a.first, b.first);
+        unsigned i = c->getPositionInSolver();
+        if(i < learnedClauses.size() && learnedClauses[i] == c)
+            learnedClauses[i] = static_cast<Clause*>(learnedArena.destinationFor(c->compactedBytes()));
+        else
+            ClauseArena::markHole(p, bytes);
+        return bytes;
     });
-    auto moved = [&moves](const void* old, Clause*& to) {
-        auto it = std::lower_bound(moves.begin(), moves.end(), old, [](const std::pair<Clause*, Clause*>& m, const void* p) {
-            return std::less<const void*>()(m.first, p);
-        });
-        if(it == moves.end() || static_cast<const void*>(it->first) != old) return false;
-        to = it->second;
-        return true;
-    };
 
     // Live arena clauses are referenced by learnedClauses, by the watch
     // lists of their first two literals and, while they are reasons, by the
-    // implicants of assigned variables.  (Blocks are still as before here:
-    // contains() tells arena entries apart cheaply.)
-    Clause* to;
-    for(unsigned i = 0; i < learnedClauses.size(); ++i)
-        if(moved(learnedClauses[i], to)) learnedClauses[i] = to;
+    // implicants of assigned variables.  (Nothing has moved yet, and
+    // contains() answers for the old places.)
+    learnedArena.indexBlocks();
+    auto newPlace = [this](const Reason* r) {
+        const Clause* c = static_cast<const Clause*>(r);
+        assert(!ClauseArena::isHole(c) && c->getPositionInSolver() < learnedClauses.size());
+        return learnedClauses[c->getPositionInSolver()];
+    };
     for(unsigned l = 2; l < literalWatches.size(); ++l) {
         WatchedList<Clause*>& wl = literalWatches[l].variableWatchedLists;
         for(unsigned i = 0; i < wl.size(); ++i)
-            if(learnedArena.contains(wl[i]) && moved(wl[i], to)) wl[i] = to;
+            if(learnedArena.contains(wl[i])) wl[i] = newPlace(wl[i]);
     }
     for(unsigned i = 0; i < numberOfAssignedLiterals(); ++i) {
         Var v = getAssignedVariable(i);
         Reason* r = getImplicant(v);
-        if(r != nullptr && learnedArena.contains(r) && moved(r, to)) setImplicant(v, to);
+        if(r != nullptr && learnedArena.contains(r)) setImplicant(v, newPlace(r));
     }
-    if(conflictClause != nullptr && learnedArena.contains(conflictClause) && moved(conflictClause, to)) conflictClause = to;
+    if(conflictClause != nullptr && learnedArena.contains(conflictClause)) conflictClause = newPlace(conflictClause);
+
+    // The moves, in storage order: each place is at or before the clause's
+    // own, so no clause is overwritten before it has moved.
+    learnedArena.startCompaction();
+    learnedArena.forEachObject([this](void* p, unsigned block) -> std::size_t {
+        if(ClauseArena::isHole(p)) return ClauseArena::holeBytes(p);
+        Clause* c = static_cast<Clause*>(p);
+        std::size_t bytes = c->storageBytes();
+        void* to = learnedArena.destinationFor(c->compactedBytes());
+        assert(to == static_cast<void*>(learnedClauses[c->getPositionInSolver()]));
+        assert(learnedArena.destinationBlock() < block || (learnedArena.destinationBlock() == block && !std::less<void*>()(p, to)));
+        (void)block;
+        Clause::relocate(c, to);
+        return bytes;
+    });
     learnedArena.endCompaction();
 }
 

@@ -287,10 +287,14 @@ public:
     void glucoseDeletion();
     void minisatDeletion();
     void updateActivity(Clause* c);
-    // Moves the learned clauses of the arena into a fresh one, packed in the
-    // order of learnedClauses, and repoints the watch lists and reasons
-    // (after a deletion round, once enough of the arena is holes).
+    // Slides the live learned clauses of the arena over the holes (in
+    // storage order, each cut to the room of its literals) and repoints
+    // learnedClauses, the watch lists, the reasons and the conflict clause
+    // (after a deletion round or the level-0 simplification, once enough of
+    // the arena is holes).
     void compactLearnedClauses();
+    // Gives back the room of watch lists that hold less than half of it.
+    void trimWatchLists();
     void decrementActivity() { deletionCounters.increment *= deletionCounters.decrement; }
     unsigned computeLBD(const Clause& c);
 

@@ -1,7 +1,9 @@
 // Clause storage: literals inline behind the header, moved to the heap when
 // a clause outgrows its room, and the arena of learned clauses with its
-// compaction.
+// compaction, and the room of the watch lists.
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
 #include <vector>
 #include "EngineTestUtil.h"
 
@@ -169,4 +171,110 @@ TEST(ClauseStorage, LevelZeroSimplificationLeavesNoHolesInTheArena)
         for(unsigned w = 0; w < 2; ++w) EXPECT_TRUE(solver.getWatchedList((*c)[w]).existElement(const_cast<Clause*>(c)));
     }
     EXPECT_EQ(live, solver.learnedArena.bytesAllocated());
+}
+
+TEST(ClauseStorage, CompactionAcrossBlocksKeepsOrderAndTrimsShrunkClauses)
+{
+    // Enough clauses for several blocks of the arena; every third one is
+    // deleted, some lose literals, one has its literals on the heap, one is
+    // the reason of an assigned variable and one is the conflict clause.
+    const int reasonVar = 61;
+    Solver solver;
+    setUp(solver, reasonVar, {});
+    std::vector<Clause*> made;
+    for(int k = 0; k < 3000; ++k) {
+        unsigned n = 3 + (k * 7) % 55;
+        Clause* c = Clause::createIn(solver.learnedArena, n);
+        c->setLearned();
+        if(k == 2500) c->pushLiteral(lit(reasonVar));
+        for(unsigned i = 0; c->size() < n; ++i) c->pushLiteral(lit(-int((i + k) % 60 + 1)));
+        c->setLbd(2 + k % 9);
+        c->setActivity(k * 0.5);
+        solver.addLearnedClause(c, false);
+        made.push_back(c);
+    }
+    std::size_t before = solver.learnedArena.bytesAllocated();
+    std::vector<Clause*> kept;
+    for(unsigned k = 0; k < made.size(); ++k) {
+        if(k % 3 == 1 && k != 2500) {
+            for(unsigned w = 0; w < 2; ++w) solver.getWatchedList((*made[k])[w]).findAndRemove(made[k]);
+            delete made[k];
+            continue;
+        }
+        kept.push_back(made[k]);
+        if(k % 5 == 0) for(unsigned r = 0; r < 1 + k % 3 && made[k]->size() > 3; ++r) made[k]->removeLastLiteral();
+    }
+    Clause* spilled = made[2999];
+    for(int v = 1; v <= 8; ++v) spilled->pushLiteral(lit(v));
+    for(unsigned i = 0; i < kept.size(); ++i) solver.learnedClauses[i] = kept[i];
+    solver.learnedClauses.shrink(kept.size());
+    solver.assignLiteral(lit(reasonVar), made[2500]);
+    solver.conflictClause = made[2997];
+
+    struct Expected { std::vector<Literal> literals; unsigned lbd; Activity activity; };
+    std::vector<Expected> expected;
+    for(Clause* c : kept) expected.push_back(Expected{literalsOf(*c), c->lbd(), c->activity()});
+    solver.compactLearnedClauses();
+
+    ASSERT_EQ(kept.size(), solver.numberOfLearnedClauses());
+    std::size_t live = 0;
+    ClauseArena tight;
+    std::set<const Clause*> learned;
+    unsigned movedCount = 0;
+    for(unsigned i = 0; i < kept.size(); ++i) {
+        Clause* c = solver.getLearnedClause(i);
+        SCOPED_TRACE(testing::Message() << "clause " << i);
+        EXPECT_EQ(expected[i].literals, literalsOf(*c));
+        EXPECT_EQ(expected[i].lbd, c->lbd());
+        EXPECT_EQ(expected[i].activity, c->activity());
+        EXPECT_TRUE(c->isLearned());
+        EXPECT_TRUE(c->isInArena());
+        // The inline room is cut to the literals (to the least when they
+        // live on the heap).
+        unsigned room = kept[i] == spilled ? 2 : c->size();
+        EXPECT_EQ(Clause::createIn(tight, room)->storageBytes(), c->storageBytes());
+        live += c->storageBytes();
+        learned.insert(c);
+        if(c != kept[i]) ++movedCount;
+        for(unsigned w = 0; w < 2; ++w) EXPECT_TRUE(solver.getWatchedList((*c)[w]).existElement(c));
+    }
+    EXPECT_GT(movedCount, kept.size() / 2);
+    EXPECT_EQ(live, solver.learnedArena.bytesAllocated());
+    EXPECT_LT(live, before);
+    // No watch points to an old place.
+    unsigned watches = 0;
+    for(int v = 1; v <= reasonVar; ++v)
+        for(Literal l : {lit(v), lit(-v)})
+            for(Clause* c : solver.getWatchedList(l)) {
+                EXPECT_EQ(1u, learned.count(c));
+                ++watches;
+            }
+    EXPECT_EQ(2 * kept.size(), watches);
+    EXPECT_EQ(solver.getLearnedClause(std::find(kept.begin(), kept.end(), made[2500]) - kept.begin()), solver.getImplicant(reasonVar));
+    EXPECT_EQ(solver.getLearnedClause(std::find(kept.begin(), kept.end(), made[2997]) - kept.begin()), solver.getConflictClause());
+    solver.conflictClause = nullptr;
+}
+
+TEST(ClauseStorage, TrimmingWatchListsKeepsTheirOrder)
+{
+    // Room and size of a watch list before the trim, and the room after it:
+    // only lists with more than twice (plus four) the room they need shrink.
+    struct Case { unsigned room; unsigned size; unsigned roomAfter; };
+    const Case cases[] = {{40, 3, 3}, {40, 0, 0}, {10, 3, 10}, {11, 3, 3}, {30, 13, 30}, {30, 12, 12}};
+    Solver solver;
+    setUp(solver, 8, {});
+    std::vector<Clause> clauses(40);
+    for(unsigned k = 0; k < sizeof(cases) / sizeof(cases[0]); ++k) {
+        WatchedList<Clause*>& wl = solver.getWatchedList(lit(int(k) + 1));
+        wl.setCapacity(cases[k].room);
+        for(unsigned i = 0; i < cases[k].size; ++i) wl.add(&clauses[(i * 7 + k) % clauses.size()]);
+    }
+    solver.trimWatchLists();
+    for(unsigned k = 0; k < sizeof(cases) / sizeof(cases[0]); ++k) {
+        SCOPED_TRACE(testing::Message() << "case " << k);
+        const WatchedList<Clause*>& wl = solver.getWatchedList(lit(int(k) + 1));
+        EXPECT_EQ(cases[k].roomAfter, wl.capacity());
+        ASSERT_EQ(cases[k].size, wl.size());
+        for(unsigned i = 0; i < cases[k].size; ++i) EXPECT_EQ(&clauses[(i * 7 + k) % clauses.size()], wl[i]);
+    }
 }
