@@ -3,6 +3,7 @@
 
 #include <utility>
 #include "Literal.h"
+#include "stl/ChunkPool.h"
 #include "stl/Vector.h"
 #include "stl/WatchedList.h"
 
@@ -32,11 +33,13 @@ struct LiteralListeners
 };
 
 // What the preprocessor keeps per literal (a flat table too, freed when
-// preprocessing ends).
+// preprocessing ends).  The lists take their storage from the engine's
+// occurrence pool.
+typedef PoolVector<Clause*> OccurrenceList;
 struct DataStructures
 {
     // Every stored input clause containing the literal.
-    Vector<Clause*> variableAllOccurrences;
+    OccurrenceList variableAllOccurrences;
 };
 
 #endif

@@ -128,7 +128,7 @@ void Satelite::gatherTouchedClauses()
     for(Var v = 1; v < touchedVariables.size(); ++v) {
         if(!touchedVariables[v]) continue;
         for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
-            Vector<Clause*>& occ = solver.getDataStructure(Literal(v, sign)).variableAllOccurrences;
+            OccurrenceList& occ = solver.getDataStructure(Literal(v, sign)).variableAllOccurrences;
             for(unsigned i = 0; i < occ.size(); ++i) addClauseToSubsumptionQueue(occ[i]);
         }
         touchedVariables[v] = false;
@@ -200,7 +200,7 @@ bool Satelite::tryToEliminate(Var v)
 
     unsigned literals = 0;
     for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
-        Vector<Clause*>& occ = solver.getDataStructure(Literal(v, sign)).variableAllOccurrences;
+        OccurrenceList& occ = solver.getDataStructure(Literal(v, sign)).variableAllOccurrences;
         for(unsigned i = 0; i < occ.size(); ++i) literals += occ[i]->size();
     }
     if(literals > maxLiteralsOfCandidate) return false;
@@ -244,7 +244,7 @@ void Satelite::markWorkingClause()
 
 bool Satelite::isSubsumed(const Clause* c, Literal lit) const
 {
-    const Vector<Clause*>& occ = solver.getDataStructure(lit).variableAllOccurrences;
+    const OccurrenceList& occ = solver.getDataStructure(lit).variableAllOccurrences;
     for(unsigned i = 0; i < occ.size(); ++i)
         if(occ[i] != c && isSubset(occ[i], c)) return true;
     return false;
@@ -259,7 +259,7 @@ bool Satelite::tryToEliminateByDefinition(Literal x)
     Clause* working = &workingClause;
     working->shrink(0);
     working->recomputeSignature();
-    const Vector<Clause*>& negOcc = solver.getDataStructure(notX).variableAllOccurrences;
+    const OccurrenceList& negOcc = solver.getDataStructure(notX).variableAllOccurrences;
     for(unsigned i = 0; i < negOcc.size(); ++i) {
         const Clause* c = negOcc[i];
         if(c->size() != 2) continue;
@@ -283,7 +283,7 @@ bool Satelite::tryToEliminateByDefinition(Literal x)
     working->addLiteral(x);
     markWorkingClause();
     const Clause* defining = nullptr;
-    const Vector<Clause*>& posOcc = solver.getDataStructure(x).variableAllOccurrences;
+    const OccurrenceList& posOcc = solver.getDataStructure(x).variableAllOccurrences;
     for(unsigned i = 0; i < posOcc.size(); ++i) {
         const Clause* c = posOcc[i];
         if(!isSubset(c, working)) continue;
@@ -321,8 +321,8 @@ bool Satelite::closeResolvent(unsigned start)
 bool Satelite::tryToSubstitute(Literal x, Clause* definition)
 {
     Literal notX = x.getOppositeLiteral();
-    const Vector<Clause*>& posOcc = solver.getDataStructure(x).variableAllOccurrences;
-    const Vector<Clause*>& negOcc = solver.getDataStructure(notX).variableAllOccurrences;
+    const OccurrenceList& posOcc = solver.getDataStructure(x).variableAllOccurrences;
+    const OccurrenceList& negOcc = solver.getDataStructure(notX).variableAllOccurrences;
 
     // The resolvents are collected in one buffer and become clauses only
     // when the substitution does not add clauses: most attempts fail, and
@@ -415,16 +415,17 @@ void Satelite::substitute(Literal x, Clause* definition, Vector<Clause*>& newCla
 {
     for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
         Literal lit(x.getVariable(), sign);
-        Vector<Clause*>& occ = solver.getDataStructure(lit).variableAllOccurrences;
+        OccurrenceList& occ = solver.getDataStructure(lit).variableAllOccurrences;
         for(unsigned i = 0; i < occ.size(); ++i) deleteClause(occ[i], lit);
-        occ.clear();
+        // x is gone: its lists are never filled again.
+        occ.freeMemory(solver.occurrencePool);
     }
 
     for(unsigned i = 0; i < newClauses.size(); ++i) {
         Clause* c = newClauses[i];
         addClauseToSubsumptionQueue(c);
         touchVariablesInClause(c);
-        for(unsigned k = 0; k < c->size(); ++k) solver.getDataStructure((*c)[k]).variableAllOccurrences.push_back(c);
+        for(unsigned k = 0; k < c->size(); ++k) solver.addOccurrence((*c)[k], c);
         c->setPositionInSolver(solver.clauses.size());
         solver.clauses.push_back(c);
     }

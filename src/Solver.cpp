@@ -68,6 +68,16 @@ Solver::~Solver()
         if(variables.getSignOfEliminatedVariable(v) <= 1) delete variables.getDefinition(v);
     delete unsatCore;
     delete dependencyGraph;
+    if(!variableDataStructures.isReleased()) releaseOccurrenceLists();
+}
+
+void Solver::releaseOccurrenceLists()
+{
+    // The long lists have blocks of their own; the pool's slabs hold the rest.
+    for(unsigned i = 0; i < variableDataStructures.size(); ++i)
+        variableDataStructures[i].variableAllOccurrences.freeMemory(occurrencePool);
+    variableDataStructures.release();
+    occurrencePool.release();
 }
 
 Solver::GlucoseData::GlucoseData() : sizeLBDQueue(50), sizeTrailQueue(5000), K(0.8), R(1.4), nbclausesBeforeReduce(2000),
@@ -144,7 +154,7 @@ bool Solver::addClause(Clause* c)
         return false;
     }
     if(callSimplifications_ || c->size() != 2)
-        for(unsigned i = 0; i < c->size(); ++i) getDataStructure((*c)[i]).variableAllOccurrences.push_back(c);
+        for(unsigned i = 0; i < c->size(); ++i) addOccurrence((*c)[i], c);
     c->setPositionInSolver(clauses.size());
     clauses.push_back(c);
     return true;
@@ -207,17 +217,17 @@ void Solver::propagateAtLevelZero(Var v)
     if(conflictDetected()) return;
 
     Literal trueLit = variables.getTrueLiteral(v);
-    Vector<Clause*>& satisfied = getDataStructure(trueLit).variableAllOccurrences;
+    OccurrenceList& satisfied = getDataStructure(trueLit).variableAllOccurrences;
     for(unsigned i = 0; i < satisfied.size(); ++i) {
         Clause* c = satisfied[i];
         removeFromOccurrences(c, trueLit);
         removeFromClauses(c);
         delete c;
     }
-    satisfied.freeMemory();
+    satisfied.freeMemory(occurrencePool);
 
     Literal falseLit = trueLit.getOppositeLiteral();
-    Vector<Clause*>& shortened = getDataStructure(falseLit).variableAllOccurrences;
+    OccurrenceList& shortened = getDataStructure(falseLit).variableAllOccurrences;
     for(unsigned i = 0; i < shortened.size(); ++i) {
         Clause* c = shortened[i];
         unsigned pos = c->findElement(falseLit);
@@ -234,7 +244,7 @@ void Solver::propagateAtLevelZero(Var v)
             delete c;
         }
     }
-    shortened.freeMemory();
+    shortened.freeMemory(occurrencePool);
 
     if(hasPropagators()) {
         propagation(v);
@@ -248,7 +258,7 @@ bool Solver::isSubsumed(Clause* c) const
     for(unsigned i = 1; i < c->size(); ++i)
         if(getDataStructure((*c)[i]).variableAllOccurrences.size() < getDataStructure((*c)[best]).variableAllOccurrences.size())
             best = i;
-    const Vector<Clause*>& occ = getDataStructure((*c)[best]).variableAllOccurrences;
+    const OccurrenceList& occ = getDataStructure((*c)[best]).variableAllOccurrences;
     for(unsigned i = 0; i < occ.size(); ++i) {
         const Clause* d = occ[i];
         if(d == c || d->size() != c->size() || d->getSignature() != c->getSignature()) continue;

@@ -97,6 +97,16 @@ public:
 
     DataStructures& getDataStructure(Literal l) { return variableDataStructures[l.getIndex()]; }
     const DataStructures& getDataStructure(Literal l) const { return variableDataStructures[l.getIndex()]; }
+    // Appends c to the occurrence list of l.
+    void addOccurrence(Literal l, Clause* c) { getDataStructure(l).variableAllOccurrences.push_back(c, occurrencePool); }
+    // Room in the occurrence list of l for n more clauses.
+    void reserveOccurrences(Literal l, unsigned n)
+    {
+        OccurrenceList& occ = getDataStructure(l).variableAllOccurrences;
+        occ.reserve(occ.size() + n, occurrencePool);
+    }
+    // Frees every occurrence list and the table that holds them, for good.
+    void releaseOccurrenceLists();
     // The clauses watching l and the partners of l's binary clauses.
     WatchedList<Clause*>& getWatchedList(Literal l) { return literalWatches[l.getIndex()].variableWatchedLists; }
     const WatchedList<Clause*>& getWatchedList(Literal l) const { return literalWatches[l.getIndex()].variableWatchedLists; }
@@ -376,6 +386,8 @@ public:
     Vector<uint32_t> listenerSlots;
     std::deque<LiteralListeners> listeners;
     PagedTable<DataStructures, 10> variableDataStructures;
+    // Storage of the occurrence lists.
+    ChunkPool occurrencePool;
     unsigned currentDecisionLevel;
     std::vector<unsigned> unrollVector;
     Literal conflictLiteral;

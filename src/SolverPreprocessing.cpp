@@ -38,7 +38,7 @@ void Solver::discardDeletedClause(Clause* c)
 
 void Solver::checkSubsumptionForClause(Clause* c, Literal lit)
 {
-    Vector<Clause*>& occ = getDataStructure(lit).variableAllOccurrences;
+    OccurrenceList& occ = getDataStructure(lit).variableAllOccurrences;
     const unsigned limit = satelite->getSubsumptionLimit();
     const bool active = satelite->isActive();
     // The variables of c, exactly (c's own signature may keep bits of
@@ -121,7 +121,7 @@ void Solver::propagateAtLevelZeroSatelite(Var v)
     Literal trueLiteral = variables.getTrueLiteral(v);
     Literal falseLiteral = trueLiteral.getOppositeLiteral();
 
-    Vector<Clause*>& satisfied = getDataStructure(trueLiteral).variableAllOccurrences;
+    OccurrenceList& satisfied = getDataStructure(trueLiteral).variableAllOccurrences;
     for(unsigned i = 0; i < satisfied.size(); ++i) {
         Clause* c = satisfied[i];
         for(unsigned k = 0; k < c->size(); ++k)
@@ -129,9 +129,9 @@ void Solver::propagateAtLevelZeroSatelite(Var v)
         if(active) satelite->touchVariablesInClause(c);
         discardDeletedClause(c);
     }
-    satisfied.freeMemory();
+    satisfied.freeMemory(occurrencePool);
 
-    Vector<Clause*>& shortened = getDataStructure(falseLiteral).variableAllOccurrences;
+    OccurrenceList& shortened = getDataStructure(falseLiteral).variableAllOccurrences;
     for(unsigned i = 0; i < shortened.size(); ++i) {
         Clause* c = shortened[i];
         c->removeLiteral(positionOf(*c, falseLiteral));
@@ -151,7 +151,7 @@ void Solver::propagateAtLevelZeroSatelite(Var v)
             satelite->touchVariablesInClause(c);
         }
     }
-    shortened.freeMemory();
+    shortened.freeMemory(occurrencePool);
 
     if(!conflictDetected() && hasPropagators()) {
         propagation(v);
@@ -200,7 +200,7 @@ bool Solver::preprocessing()
         for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
             if(!variableDataStructures.isReleased()) {
                 if(hasBeenEliminatedByDistribution(v)) occurrencesKept = true;
-                else getDataStructure(Literal(v, sign)).variableAllOccurrences.freeMemory();
+                else getDataStructure(Literal(v, sign)).variableAllOccurrences.freeMemory(occurrencePool);
             }
             Vector<Literal>& partners = getBinaryPartners(Literal(v, sign));
             if(!isUndefined(v)) {
@@ -213,6 +213,9 @@ bool Solver::preprocessing()
             partners.shrink(kept);
         }
     }
+
+    // Freed before the partner lists below grow, which can take their room.
+    if(!occurrencesKept && !variableDataStructures.isReleased()) releaseOccurrenceLists();
 
     // Clauses of two literals become partner pairs, the longer ones are
     // watched, the slots of the deleted ones go (each as the deleted clause
@@ -241,7 +244,6 @@ bool Solver::preprocessing()
     }
     // Most slots went with the deleted and binary clauses.
     clauses.shrinkToFit();
-    if(!occurrencesKept && !variableDataStructures.isReleased()) variableDataStructures.release();
 
     removeComponentsHandedToModelCheckers();
     callSimplifications_ = false;

@@ -1196,6 +1196,31 @@ void GringoNumericFormat::addDependencies(Literal head, const NormalRule* rule)
 
 void GringoNumericFormat::computeCompletion()
 {
+    // Each occurrence list gets the room of all the clauses below at once:
+    // grown step by step, a list would leave its shorter copies behind.
+    // Clauses the loop drops (satisfied, shortened) only leave their room
+    // unused.
+    std::vector<unsigned> occurrences(2 * solver.numberOfVariables(), 0);
+    const bool binariesOccur = solver.callSimplifications();
+    for(unsigned i = 0; i < crules.size(); ++i) {
+        const Clause& crule = *crules[i];
+        if(crule.size() < 2)
+            continue;
+        const Literal first = NormalRule::plain(crule[0]);
+        for(unsigned j = 0; j < crule.size(); ++j) {
+            const Literal lit = NormalRule::plain(crule[j]);
+            ++occurrences[lit.getIndex()];
+            if(j == 0 || !binariesOccur || lit == first.getOppositeLiteral())
+                continue;
+            ++occurrences[first.getOppositeLiteral().getIndex()];
+            ++occurrences[lit.getOppositeLiteral().getIndex()];
+        }
+    }
+    for(unsigned index = 2; index < occurrences.size(); ++index)
+        if(occurrences[index] > 0)
+            solver.reserveOccurrences(Literal::createFromIndex(index), occurrences[index]);
+    std::vector<unsigned>().swap(occurrences);
+
     for(unsigned i = 0; i < crules.size(); ++i) {
         Clause* crule = crules[i];
         // The role flags have served the component building: the engine

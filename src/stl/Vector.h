@@ -6,21 +6,70 @@
 #include <cstddef>
 #include <vector>
 
+// What growable arrays without bound checks share: their storage, sizes
+// and the operations that do not allocate.
+template<class T>
+class ArrayBase
+{
+public:
+    T& operator[](unsigned i) { assert(i < size_); return vector[i]; }
+    const T& operator[](unsigned i) const { assert(i < size_); return vector[i]; }
+    unsigned size() const { return size_; }
+    unsigned capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    void shrink(unsigned n) { assert(n <= size_); size_ = n; }
+    // Position of the first element equal to x, or size() when absent.
+    unsigned findElement(const T& x) const
+    {
+        unsigned i = 0;
+        while(i < size_ && !(vector[i] == x)) ++i;
+        return i;
+    }
+    bool existElement(const T& x) const { return findElement(x) < size_; }
+    // Overwrites the first element equal to x with the last one.
+    void findAndRemove(const T& x)
+    {
+        unsigned i = findElement(x);
+        if(i < size_) { vector[i] = vector[size_ - 1]; --size_; }
+    }
+
+    T* begin() { return vector; }
+    T* end() { return vector + size_; }
+    const T* begin() const { return vector; }
+    const T* end() const { return vector + size_; }
+
+protected:
+    ArrayBase() : vector(nullptr), size_(0), capacity_(0) {}
+    ~ArrayBase() {}
+
+    T* vector;
+    unsigned size_;
+    unsigned capacity_;
+};
+
 // Growable array without bound checks.  When full, the capacity grows by
 // capacity / 4 * 2 + 2 (0 -> 2 -> 4 -> 8 -> 14 -> 22 ...).
 template<class T>
-class Vector
+class Vector : public ArrayBase<T>
 {
+    using ArrayBase<T>::vector;
+    using ArrayBase<T>::size_;
+    using ArrayBase<T>::capacity_;
+
 public:
-    Vector() : vector(nullptr), size_(0), capacity_(0) {}
-    Vector(const Vector& other) : vector(nullptr), size_(0), capacity_(0) { initFrom(other); }
+    Vector() {}
+    Vector(const Vector& other) { initFrom(other); }
     Vector& operator=(const Vector& other)
     {
         if(this != &other) { size_ = 0; initFrom(other); }
         return *this;
     }
-    Vector(Vector&& other) noexcept : vector(other.vector), size_(other.size_), capacity_(other.capacity_)
+    Vector(Vector&& other) noexcept
     {
+        vector = other.vector;
+        size_ = other.size_;
+        capacity_ = other.capacity_;
         other.vector = nullptr;
         other.size_ = other.capacity_ = 0;
     }
@@ -51,13 +100,6 @@ public:
     void pop_back() { assert(size_ > 0); --size_; }
     T& back() { assert(size_ > 0); return vector[size_ - 1]; }
     const T& back() const { assert(size_ > 0); return vector[size_ - 1]; }
-    T& operator[](unsigned i) { assert(i < size_); return vector[i]; }
-    const T& operator[](unsigned i) const { assert(i < size_); return vector[i]; }
-    unsigned size() const { return size_; }
-    unsigned capacity() const { return capacity_; }
-    bool empty() const { return size_ == 0; }
-    void clear() { size_ = 0; }
-    void shrink(unsigned n) { assert(n <= size_); size_ = n; }
     // Room for exactly n elements when there is less.
     void reserve(unsigned n) { if(capacity_ < n) grow(n - capacity_); }
     // Room for exactly n elements (for the size when that is more): one
@@ -94,20 +136,6 @@ public:
         size_ = other.size_;
     }
 
-    // Position of the first element equal to x, or size() when absent.
-    unsigned findElement(const T& x) const
-    {
-        unsigned i = 0;
-        while(i < size_ && !(vector[i] == x)) ++i;
-        return i;
-    }
-    bool existElement(const T& x) const { return findElement(x) < size_; }
-    // Overwrites the first element equal to x with the last one.
-    void findAndRemove(const T& x)
-    {
-        unsigned i = findElement(x);
-        if(i < size_) { vector[i] = vector[size_ - 1]; --size_; }
-    }
     void clearAndDelete()
     {
         for(unsigned i = 0; i < size_; ++i) delete vector[i];
@@ -121,14 +149,6 @@ public:
     // Releases the storage (size and capacity become 0).
     void freeMemory() { delete[] vector; vector = nullptr; size_ = capacity_ = 0; }
 
-    T* begin() { return vector; }
-    T* end() { return vector + size_; }
-    const T* begin() const { return vector; }
-    const T* end() const { return vector + size_; }
-
-    T* vector;
-    unsigned size_;
-    unsigned capacity_;
 
 private:
     void grow(unsigned by)

@@ -4,6 +4,7 @@
 #include "Learning.h"
 #include "Restart.h"
 #include "heuristic/MinisatHeuristic.h"
+#include "stl/ChunkPool.h"
 #include "stl/Heap.h"
 #include "stl/PagedTable.h"
 #include "stl/bqueue.h"
@@ -131,6 +132,69 @@ TEST(Containers, PagedTableKeepsElementsInPlaceAndCountsAfterRelease)
     // Growing a released table only counts the elements.
     t.grow(2);
     EXPECT_EQ(11u, t.size());
+}
+
+TEST(Containers, ChunkPoolReusesFreedChunksAndSplitsLargerOnes)
+{
+    ChunkPool pool;
+    char* a = static_cast<char*>(pool.allocate(16));
+    char* b = static_cast<char*>(pool.allocate(24));
+    EXPECT_EQ(a + 16, b);
+    EXPECT_EQ(ChunkPool::SLAB, pool.slabBytes());
+    // A freed chunk serves the next request of its class.
+    pool.deallocate(a, 16);
+    EXPECT_EQ(a, pool.allocate(10));
+    // Without one of its own class, a request takes the smallest larger
+    // free chunk and leaves the rest free.
+    char* big = static_cast<char*>(pool.allocate(64));
+    char* bigger = static_cast<char*>(pool.allocate(80));
+    pool.deallocate(bigger, 80);
+    pool.deallocate(big, 64);
+    EXPECT_EQ(big, pool.allocate(40));
+    EXPECT_EQ(big + 40, pool.allocate(24));
+    EXPECT_EQ(bigger, pool.allocate(72));
+    // Arrays above the largest class come from the heap.
+    void* large = pool.allocate(ChunkPool::LARGEST + 1);
+    EXPECT_EQ(ChunkPool::SLAB, pool.slabBytes());
+    pool.deallocate(large, ChunkPool::LARGEST + 1);
+    // A slab is filled before the next one is taken.
+    for(std::size_t used = 16 + 24 + 80 + 64; used + 2048 <= ChunkPool::SLAB; used += 2048) pool.allocate(2048);
+    EXPECT_EQ(ChunkPool::SLAB, pool.slabBytes());
+    pool.allocate(2048);
+    EXPECT_EQ(2 * ChunkPool::SLAB, pool.slabBytes());
+    pool.release();
+    EXPECT_EQ(0u, pool.slabBytes());
+}
+
+TEST(Containers, PoolVectorGrowsReservesAndFrees)
+{
+    ChunkPool pool;
+    PoolVector<uint64_t> v;
+    for(uint64_t i = 0; i < 600; ++i) v.push_back(i, pool);
+    ASSERT_EQ(600u, v.size());
+    for(unsigned i = 0; i < 600; ++i) ASSERT_EQ(i, v[i]);
+    // Pushing an element of the vector itself while it grows.
+    PoolVector<uint64_t> w;
+    w.push_back(7, pool);
+    w.push_back(8, pool);
+    ASSERT_EQ(w.size(), w.capacity());
+    w.push_back(w[0], pool);
+    EXPECT_EQ((std::vector<uint64_t>{7, 8, 7}), std::vector<uint64_t>(w.begin(), w.end()));
+    w.findAndRemove(7);
+    EXPECT_EQ((std::vector<uint64_t>{7, 8}), std::vector<uint64_t>(w.begin(), w.end()));
+    // Room for n in all, exactly.
+    w.reserve(9, pool);
+    EXPECT_EQ(9u, w.capacity());
+    w.reserve(5, pool);
+    EXPECT_EQ(9u, w.capacity());
+    EXPECT_EQ((std::vector<uint64_t>{7, 8}), std::vector<uint64_t>(w.begin(), w.end()));
+    v.freeMemory(pool);
+    EXPECT_EQ(0u, v.capacity());
+    EXPECT_TRUE(v.empty());
+    v.push_back(3, pool);
+    EXPECT_EQ(3u, v[0]);
+    v.freeMemory(pool);
+    w.freeMemory(pool);
 }
 
 TEST(Containers, BoundedQueueKeepsTheLastElements)
