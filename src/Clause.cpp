@@ -13,8 +13,14 @@ void Clause::leaveHole(void* p)
 
 bool Clause::removeDuplicatesAndFalseAndCheckIfTautological(const Solver& solver, bool levelZeroOnly)
 {
-    std::sort(begin(), end(),
-              [](const Literal& a, const Literal& b) { return a.getVariable() < b.getVariable(); });
+    if(narrow_) {
+        uint16_t* l = narrowLiterals();
+        std::sort(l, l + size_, [](uint16_t a, uint16_t b) { return a >> 1 < b >> 1; });
+    }
+    else {
+        Literal* l = wideLiterals();
+        std::sort(l, l + size_, [](const Literal& a, const Literal& b) { return a.getVariable() < b.getVariable(); });
+    }
     Literal previous = Literal::null;
     unsigned j = 0;
     for(unsigned i = 0; i < size(); ++i) {
@@ -23,7 +29,7 @@ bool Clause::removeDuplicatesAndFalseAndCheckIfTautological(const Solver& solver
         if(assigned && solver.isTrue(lit)) return true;
         if((assigned && solver.isFalse(lit)) || lit == previous) continue;
         if(previous != Literal::null && lit.getVariable() == previous.getVariable()) return true;
-        (*this)[j++] = lit;
+        set(j++, lit);
         previous = lit;
     }
     if(j < size()) {

@@ -18,8 +18,8 @@
 // 0.  Input clauses keep a 64-bit signature of their variables, learned ones
 // an activity in the same storage.
 //
-// Layout: after the virtual-table pointer come the size and the capacity,
-// then the literals inline, then the fields the watch walk never reads
+// Layout: after the virtual-table pointer come the size and the room, then
+// the literals inline, then the fields the watch walk never reads
 // (signature or activity, flags, LBD).  The walk thus reads one block that
 // starts 16 bytes into the object.  A clause made by create() has room for
 // its reserve of literals inline (a binary clause takes 40 bytes); a clause
@@ -27,14 +27,26 @@
 // pointer in the first inline bytes, the capacity in front of the heap
 // array.  Clauses made by the constructors have room for two literals
 // inline.
+//
+// A narrow clause keeps its inline literals in 16 bits each, as their table
+// index (2 * variable + sign): only literals of variables below
+// NARROW_VARIABLES without flags fit (see fitsNarrow), so a literal read
+// back is the one written.  The room is counted in 16-bit units whatever
+// the width, so the cold fields stay in place when a narrow clause widens;
+// it widens as it moves to the heap (heap literals are always 32-bit), when
+// it outgrows its room or is given a literal that does not fit.  Literals
+// are therefore read and written through the accessors only.
 class ClauseArena;
 
 class Clause : public Reason
 {
 public:
-    Clause() : Clause(MIN_INLINE, Inline()) {}
+    enum Width { WIDE, NARROW };
+    static constexpr Var NARROW_VARIABLES = 1u << 15;
+
+    Clause() : Clause(MIN_ROOM, Inline()) {}
     // An empty clause with room for reserve literals (rounded up to even).
-    explicit Clause(unsigned reserve) : Clause(MIN_INLINE, Inline())
+    explicit Clause(unsigned reserve) : Clause(MIN_ROOM, Inline())
     {
         if(reserve & 1) ++reserve;
         if(reserve > MIN_INLINE) spill(reserve);
@@ -44,14 +56,13 @@ public:
         if(onHeap_) freeHeapArray(heap().literals);
         destroyedArenaBytes = inArena_ ? storageBytes() : 0;
     }
-    Clause(const Clause& other) : Clause(MIN_INLINE, Inline()) { *this = other; }
+    Clause(const Clause& other) : Clause(MIN_ROOM, Inline()) { *this = other; }
     Clause& operator=(const Clause& other)
     {
         if(this == &other) return *this;
         size_ = 0;
         reserve(other.size_);
-        std::copy(other.begin(), other.end(), begin());
-        size_ = other.size_;
+        for(unsigned i = 0; i < other.size_; ++i) pushLiteral(other[i]);
         cold() = other.cold();
         return *this;
     }
@@ -62,21 +73,53 @@ public:
     {
         if(reserve & 1) ++reserve;
         if(reserve < MIN_INLINE) reserve = MIN_INLINE;
-        void* memory = ::operator new(bytesFor(reserve));
-        return ::new(memory) Clause(reserve, Inline());
+        void* memory = ::operator new(bytesFor(2 * reserve));
+        return ::new(memory) Clause(2 * reserve, Inline());
     }
-    // A clause with exactly capacity literals inline (at least two), in
-    // the arena's storage; delete destroys it and leaves the storage to the
-    // arena.
-    static Clause* createIn(ClauseArena& arena, unsigned capacity);
+    // A clause with room for capacity literals inline (at least two,
+    // rounded up to even; narrow: at least four, rounded up to a multiple
+    // of four), in the arena's storage; delete destroys it and leaves the
+    // storage to the arena.
+    static Clause* createIn(ClauseArena& arena, unsigned capacity, Width width = WIDE);
+    // Whether lit can be kept in a narrow clause.
+    static bool fitsNarrow(Literal lit)
+    {
+        uint32_t w;
+        std::memcpy(&w, &lit, sizeof(w));
+        return (w & ~(NARROW_VARIABLES - 1) & ~(uint32_t(1) << 29)) == 0;
+    }
+    // Whether every literal of the clause can be kept in a narrow clause.
+    bool literalsFitNarrow() const
+    {
+        if(narrow_) return true;
+        const Literal* l = wideLiterals();
+        for(unsigned i = 0; i < size_; ++i)
+            if(!fitsNarrow(l[i])) return false;
+        return true;
+    }
+    // Rewrites inline literals in 16 bits, in place, when they all fit
+    // (the room and the cold fields stay as they are); whether the clause
+    // is narrow.
+    bool makeNarrow()
+    {
+        if(narrow_) return true;
+        if(onHeap_ || !literalsFitNarrow()) return false;
+        for(unsigned i = 0; i < size_; ++i) {
+            uint16_t index = inlineLiterals()[i].getIndex();
+            std::memcpy(tail_ + i * sizeof(uint16_t), &index, sizeof(index));
+        }
+        narrow_ = 1;
+        return true;
+    }
     __attribute__((always_inline)) static void* operator new(std::size_t size) { return ::operator new(size); }
     // An arena clause leaves a hole of its size in the arena (the destructor
     // has told its size).  Both are always inlined, so that the compiler
     // sees the global allocation and deallocation as a pair.
     __attribute__((always_inline)) static void operator delete(void* p) { if(destroyedArenaBytes == 0) ::operator delete(p); else leaveHole(p); }
     bool isInArena() const { return inArena_; }
+    bool isNarrow() const { return narrow_; }
     // Bytes of the object with its inline literals and cold fields.
-    std::size_t storageBytes() const { return bytesFor(inlineCapacity_); }
+    std::size_t storageBytes() const { return bytesFor(inlineRoom_); }
     // Bytes of the object once its inline room is cut to its literals (to
     // the heap pointer when they live on the heap).
     std::size_t compactedBytes() const { return bytesFor(compactedRoom()); }
@@ -86,29 +129,45 @@ public:
     static Clause* relocate(Clause* c, void* to)
     {
         unsigned room = c->compactedRoom();
-        if(room == c->inlineCapacity_) {
+        if(room == c->inlineRoom_) {
             if(to != static_cast<void*>(c)) std::memmove(to, static_cast<void*>(c), c->storageBytes());
             return static_cast<Clause*>(to);
         }
         Cold cold = c->cold();
-        std::memmove(to, static_cast<void*>(c), headerBytes() + room * sizeof(Literal));
+        std::memmove(to, static_cast<void*>(c), headerBytes() + room * sizeof(uint16_t));
         Clause* moved = static_cast<Clause*>(to);
-        moved->inlineCapacity_ = room;
+        moved->inlineRoom_ = room;
         ::new(moved->coldAddress()) Cold(cold);
         return moved;
     }
 
     unsigned size() const { return size_; }
-    Literal& operator[](unsigned i) { assert(i < size_); return begin()[i]; }
-    const Literal& operator[](unsigned i) const { assert(i < size_); return begin()[i]; }
+    // By value (const, so that an assignment to it does not compile):
+    // write with set().
+    const Literal operator[](unsigned i) const
+    {
+        assert(i < size_);
+        return narrow_ ? Literal::createFromIndex(narrowLiterals()[i]) : wideLiterals()[i];
+    }
     Literal getAt(unsigned i) const { return (*this)[i]; }
-    Literal* begin() { return onHeap_ ? heap().literals : inlineLiterals(); }
-    Literal* end() { return begin() + size_; }
-    const Literal* begin() const { return onHeap_ ? heap().literals : inlineLiterals(); }
-    const Literal* end() const { return begin() + size_; }
+    void set(unsigned i, Literal lit)
+    {
+        assert(i < size_);
+        if(narrow_) {
+            if(fitsNarrow(lit)) { narrowLiterals()[i] = lit.getIndex(); return; }
+            spill(capacity());
+        }
+        wideLiterals()[i] = lit;
+    }
     // Position of the first occurrence of lit, or size() when absent.
-    unsigned findElement(Literal lit) const { return std::find(begin(), end(), lit) - begin(); }
-    unsigned capacity() const { return onHeap_ ? heapCapacity(heap().literals) : inlineCapacity_; }
+    unsigned findElement(Literal lit) const
+    {
+        if(!narrow_) return std::find(wideLiterals(), wideLiterals() + size_, lit) - wideLiterals();
+        if(lit.getVariable() >= NARROW_VARIABLES) return size_;
+        const uint16_t* l = narrowLiterals();
+        return std::find(l, l + size_, uint16_t(lit.getIndex())) - l;
+    }
+    unsigned capacity() const { return onHeap_ ? heapCapacity(heap().literals) : narrow_ ? inlineRoom_ : inlineRoom_ / 2; }
     void reserve(unsigned n) { if(capacity() < n) spill(n); }
 
     void addLiteral(Literal lit)
@@ -119,15 +178,38 @@ public:
     // Appends without touching the signature.
     void pushLiteral(Literal lit)
     {
-        if(size_ == capacity()) spill(capacity() / 4 * 2 + 2 + capacity());
-        begin()[size_++] = lit;
+        if(narrow_) {
+            if(size_ < inlineRoom_ && fitsNarrow(lit)) { narrowLiterals()[size_++] = lit.getIndex(); return; }
+            spill(size_ < inlineRoom_ ? capacity() : grownCapacity());
+        }
+        else if(size_ == capacity())
+            spill(grownCapacity());
+        wideLiterals()[size_++] = lit;
     }
     // Drops literal i: the last literal takes its place.
-    void removeLiteral(unsigned i) { Literal* l = begin(); l[i] = l[size_ - 1]; --size_; }
+    void removeLiteral(unsigned i)
+    {
+        assert(i < size_);
+        if(narrow_) narrowLiterals()[i] = narrowLiterals()[size_ - 1];
+        else wideLiterals()[i] = wideLiterals()[size_ - 1];
+        --size_;
+    }
     void removeLastLiteral() { assert(size_ > 0); --size_; }
-    void swapLiterals(unsigned i, unsigned j) { std::swap(begin()[i], begin()[j]); }
+    void swapLiterals(unsigned i, unsigned j)
+    {
+        assert(i < size_ && j < size_);
+        if(narrow_) std::swap(narrowLiterals()[i], narrowLiterals()[j]);
+        else std::swap(wideLiterals()[i], wideLiterals()[j]);
+    }
     void shrink(unsigned n) { assert(n <= size_); size_ = n; }
     bool contains(Literal lit) const { return findElement(lit) < size_; }
+
+    // The literals for the watch walk: 16-bit table indices of a narrow
+    // clause, or the 32-bit literals of a wide one.
+    uint16_t* narrowLiterals() { assert(narrow_); return reinterpret_cast<uint16_t*>(tail_); }
+    const uint16_t* narrowLiterals() const { assert(narrow_); return reinterpret_cast<const uint16_t*>(tail_); }
+    Literal* wideLiterals() { assert(!narrow_); return onHeap_ ? heap().literals : inlineLiterals(); }
+    const Literal* wideLiterals() const { assert(!narrow_); return onHeap_ ? heap().literals : inlineLiterals(); }
 
     bool isLearned() const override { return cold().clauseData.learned; }
     // A learned clause keeps an activity, never signature bits: it starts at 0.
@@ -151,7 +233,7 @@ public:
     {
         if(cold().clauseData.learned) return;
         uint64_t signature = 0;
-        for(const Literal* l = begin(); l != end(); ++l) signature |= signatureBit(*l);
+        for(unsigned i = 0; i < size_; ++i) signature |= signatureBit((*this)[i]);
         cold().signature_act.signature = signature;
     }
     uint64_t getSignature() const { return cold().signature_act.signature; }
@@ -161,7 +243,7 @@ public:
     void resetInQueue() { cold().clauseData.inQueue = 0; }
 
     // The first literal moves to the end and position 0 becomes null.
-    void markAsDeleted() { Literal first = (*this)[0]; pushLiteral(first); (*this)[0] = Literal::null; }
+    void markAsDeleted() { Literal first = (*this)[0]; pushLiteral(first); set(0, Literal::null); }
     bool hasBeenDeleted() const { return size_ > 0 && (*this)[0] == Literal::null; }
 
     // Sorts by variable, drops false and repeated literals; true when the
@@ -177,6 +259,8 @@ public:
 
 private:
     static constexpr unsigned MIN_INLINE = 2;
+    // The room of MIN_INLINE wide literals, in 16-bit units.
+    static constexpr unsigned MIN_ROOM = 2 * MIN_INLINE;
     struct Inline {};
     // Where the literals live once they outgrew the inline room; the array
     // is preceded by its capacity (in the room of two literals).
@@ -198,11 +282,12 @@ private:
         unsigned lbd_ : 31;
         unsigned canBeDeleted_ : 1;
     };
-    static_assert(sizeof(Heap) <= MIN_INLINE * sizeof(Literal), "the heap record fits in the inline room");
+    static_assert(sizeof(Heap) <= MIN_ROOM * sizeof(uint16_t), "the heap record fits in the inline room");
     static_assert(sizeof(Literal) == sizeof(unsigned), "a heap array's capacity takes the room of literals");
 
     static std::size_t headerBytes() { return sizeof(Clause) - sizeof(tail_); }
-    static std::size_t bytesFor(unsigned inlineCapacity) { return headerBytes() + inlineCapacity * sizeof(Literal) + sizeof(Cold); }
+    // room in 16-bit units, a multiple of four.
+    static std::size_t bytesFor(unsigned room) { return headerBytes() + room * sizeof(uint16_t) + sizeof(Cold); }
     // What a deleted arena clause leaves in its storage.
     static void leaveHole(void* p);
     // The size of the arena clause just destroyed (0 for other clauses),
@@ -210,12 +295,15 @@ private:
     static std::size_t destroyedArenaBytes;
     unsigned compactedRoom() const
     {
-        if(onHeap_ || size_ <= MIN_INLINE) return MIN_INLINE;
-        return size_ + (size_ & 1);
+        if(onHeap_) return MIN_ROOM;
+        if(narrow_) return size_ <= MIN_ROOM ? MIN_ROOM : (size_ + 3) & ~3u;
+        if(size_ <= MIN_INLINE) return MIN_ROOM;
+        return 2 * (size_ + (size_ & 1));
     }
+    unsigned grownCapacity() const { return capacity() / 4 * 2 + 2 + capacity(); }
 
-    // The object lies at the start of bytesFor(inlineCapacity) bytes.
-    Clause(unsigned inlineCapacity, Inline) : size_(0), inlineCapacity_(inlineCapacity), onHeap_(0), inArena_(0)
+    // The object lies at the start of bytesFor(room) bytes.
+    Clause(unsigned room, Inline) : size_(0), inlineRoom_(room), onHeap_(0), inArena_(0), narrow_(0)
     {
         Cold* c = ::new(coldAddress()) Cold;
         c->signature_act.signature = 0;
@@ -230,27 +318,32 @@ private:
     const Literal* inlineLiterals() const { return reinterpret_cast<const Literal*>(tail_); }
     Heap& heap() { return *reinterpret_cast<Heap*>(tail_); }
     const Heap& heap() const { return *reinterpret_cast<const Heap*>(tail_); }
-    void* coldAddress() { return tail_ + inlineCapacity_ * sizeof(Literal); }
+    void* coldAddress() { return tail_ + inlineRoom_ * sizeof(uint16_t); }
     Cold& cold() { return *reinterpret_cast<Cold*>(coldAddress()); }
-    const Cold& cold() const { return *reinterpret_cast<const Cold*>(tail_ + inlineCapacity_ * sizeof(Literal)); }
+    const Cold& cold() const { return *reinterpret_cast<const Cold*>(tail_ + inlineRoom_ * sizeof(uint16_t)); }
 
-    // Moves the literals to a heap array of the given capacity.
+    // Moves the literals to a heap array of the given capacity (32-bit
+    // literals: a narrow clause widens).
     void spill(unsigned newCapacity)
     {
+        assert(newCapacity >= size_);
         Literal* fresh = newHeapArray(newCapacity);
-        std::copy(begin(), end(), fresh);
+        for(unsigned i = 0; i < size_; ++i) fresh[i] = (*this)[i];
         if(onHeap_) freeHeapArray(heap().literals);
         onHeap_ = 1;
+        narrow_ = 0;
         heap().literals = fresh;
     }
 
     unsigned size_;
-    unsigned inlineCapacity_ : 30;
+    // The inline room in 16-bit units.
+    unsigned inlineRoom_ : 29;
     unsigned onHeap_ : 1;
     unsigned inArena_ : 1;
+    unsigned narrow_ : 1;
     // The inline literals, then the cold fields; a clause from create()
     // extends past the end of the object.
-    alignas(8) unsigned char tail_[MIN_INLINE * sizeof(Literal) + sizeof(Cold)];
+    alignas(8) unsigned char tail_[MIN_ROOM * sizeof(uint16_t) + sizeof(Cold)];
 };
 
 static_assert(sizeof(Literal) * 2 % 8 == 0, "the cold fields stay aligned");
@@ -389,12 +482,14 @@ private:
     std::vector<std::size_t> compactedUsed;
 };
 
-inline Clause* Clause::createIn(ClauseArena& arena, unsigned capacity)
+inline Clause* Clause::createIn(ClauseArena& arena, unsigned capacity, Width width)
 {
-    if(capacity & 1) ++capacity;
-    if(capacity < MIN_INLINE) capacity = MIN_INLINE;
-    Clause* c = ::new(arena.allocate(bytesFor(capacity))) Clause(capacity, Inline());
+    unsigned room;
+    if(width == NARROW) room = capacity <= MIN_ROOM ? MIN_ROOM : (capacity + 3) & ~3u;
+    else room = capacity <= MIN_INLINE ? MIN_ROOM : 2 * (capacity + (capacity & 1));
+    Clause* c = ::new(arena.allocate(bytesFor(room))) Clause(room, Inline());
     c->inArena_ = 1;
+    c->narrow_ = width == NARROW;
     return c;
 }
 

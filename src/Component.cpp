@@ -430,7 +430,7 @@ Clause* Component::getClauseToPropagate(Learning& learning)
             setFounded(u);
             if(solver.isFalse(u)) continue;
             Clause& shared = *clauseToPropagate;
-            shared[0] = Literal(u, NEGATIVE);
+            shared.set(0, Literal(u, NEGATIVE));
             if(solver.isTrue(u))
             {
                 Clause* c = newLearnedClauseFrom(shared);

@@ -171,12 +171,12 @@ void HCComponent::addClauseToChecker(Clause* rule, Var headAtom)
         bool bodyRole = lit.isRelevantForDependencyGraph() || lit.isToBeRemoved();
         if(sameComponent(v))
         {
-            if(lit.isPositive() && !lit.isRelevantForDependencyGraph()) c[i] = Literal(generatorToCheckerId[v], POSITIVE);
-            else if(lit.isNegative() && !bodyRole) c[i] = Literal(generatorToCheckerIdNegated[v], POSITIVE);
-            else c[i] = Literal(v, lit.getSign());
+            if(lit.isPositive() && !lit.isRelevantForDependencyGraph()) c.set(i, Literal(generatorToCheckerId[v], POSITIVE));
+            else if(lit.isNegative() && !bodyRole) c.set(i, Literal(generatorToCheckerIdNegated[v], POSITIVE));
+            else c.set(i, Literal(v, lit.getSign()));
         }
-        else if(lit.isNegative()) c[i] = Literal(generatorToCheckerId[v], POSITIVE);
-        else c[i] = Literal(v, POSITIVE);
+        else if(lit.isNegative()) c.set(i, Literal(generatorToCheckerId[v], POSITIVE));
+        else c.set(i, Literal(v, POSITIVE));
     }
     c.recomputeSignature();
     checker.addClause(rule);

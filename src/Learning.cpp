@@ -34,10 +34,13 @@ Clause* Learning::newLearnedClause()
 
 // The learned clause in storage of its exact size, right after the clause
 // object; a clause of three or more literals (one that will be watched) is
-// placed in the engine's arena of learned clauses.
+// placed in the engine's arena of learned clauses, narrow when all its
+// literals fit.
 Clause* Learning::compact(Clause* c)
 {
-    Clause* tight = c->size() > 2 ? Clause::createIn(solver.learnedArena, c->size()) : Clause::create(c->size());
+    Clause* tight = c->size() > 2
+        ? Clause::createIn(solver.learnedArena, c->size(), c->literalsFitNarrow() ? Clause::NARROW : Clause::WIDE)
+        : Clause::create(c->size());
     tight->setLearned();
     for(unsigned i = 0; i < c->size(); ++i) tight->pushLiteral((*c)[i]);
     tight->setLbd(c->lbd());

@@ -303,6 +303,53 @@ void Solver::shortPropagation(Var v)
     }
 }
 
+namespace
+{
+// The two ways the watch walk reads a clause's literals: 16-bit table
+// indices in a narrow clause, literal words in a wide one.
+struct NarrowLiterals
+{
+    typedef uint16_t Item;
+    static bool isTrue(const TruthValue* values, Item l) { return Variables::isTrueAtIndex(values, l); }
+    static bool isFalse(const TruthValue* values, Item l) { return Variables::isFalseAtIndex(values, l); }
+    static bool same(Item a, Item b) { return a == b; }
+    static unsigned index(Item l) { return l; }
+    static Literal literal(Item l) { return Literal::createFromIndex(l); }
+};
+
+struct WideLiterals
+{
+    typedef Literal Item;
+    static bool isTrue(const TruthValue* values, Item l) { return Variables::isTrueIn(values, l); }
+    static bool isFalse(const TruthValue* values, Item l) { return Variables::isFalseIn(values, l); }
+    static bool same(Item a, Item b) { return a.key() == b.key(); }
+    static unsigned index(Item l) { return l.getIndex(); }
+    static Literal literal(Item l) { return l; }
+};
+
+enum WatchVisit { STAYS_SATISFIED, MOVES, UNIT };
+
+// One clause of the walk of falseLit's list: the false watch goes to
+// position 1; then the clause is kept when its other watch is true, or
+// watches the first non-false literal from position 2 on (its table index
+// in moveTo), or is unit (or false) in lits[0].
+template<class Lits>
+__attribute__((always_inline)) inline WatchVisit visitWatch(typename Lits::Item* lits, unsigned size, typename Lits::Item falseLit,
+                                                            const TruthValue* values, unsigned& moveTo)
+{
+    if(Lits::same(lits[0], falseLit)) { lits[0] = lits[1]; lits[1] = falseLit; }
+    if(Lits::isTrue(values, lits[0])) return STAYS_SATISFIED;
+    unsigned k = 2;
+    for(; k < size; ++k)
+        if(!Lits::isFalse(values, lits[k])) break;
+    if(k == size) return UNIT;
+    lits[1] = lits[k];
+    lits[k] = falseLit;
+    moveTo = Lits::index(lits[1]);
+    return MOVES;
+}
+}
+
 void Solver::unitPropagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
@@ -311,7 +358,8 @@ void Solver::unitPropagation(Var v)
     // clauses that leave go to the lists of other literals.
     Clause** watches = wl.begin();
     const TruthValue* values = variables.assigns.begin();
-    const uint32_t falseKey = falseLit.key();
+    // Narrow clauses are only on the lists of literals that fit in them.
+    const uint16_t falseIndex = uint16_t(falseLit.getIndex());
     unsigned n = wl.size();
     unsigned j = 0;
     unsigned i = 0;
@@ -320,21 +368,13 @@ void Solver::unitPropagation(Var v)
         // (size and first literals, 16 bytes into the object).
         if(i + 8 < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + 8]) + 16);
         Clause* c = watches[i];
-        Literal* lits = c->begin();
-        if(lits[0].key() == falseKey) { lits[0] = lits[1]; lits[1] = falseLit; }
-        if(Variables::isTrueIn(values, lits[0])) { watches[j++] = c; continue; }
-        unsigned size = c->size();
-        unsigned k = 2;
-        for(; k < size; ++k)
-            if(!Variables::isFalseIn(values, lits[k])) break;
-        if(k < size) {
-            lits[1] = lits[k];
-            lits[k] = falseLit;
-            literalWatches[lits[1].getIndex()].variableWatchedLists.add(c);
-            continue;
-        }
+        unsigned moveTo;
+        WatchVisit visit = c->isNarrow() ? visitWatch<NarrowLiterals>(c->narrowLiterals(), c->size(), falseIndex, values, moveTo)
+                                         : visitWatch<WideLiterals>(c->wideLiterals(), c->size(), falseLit, values, moveTo);
+        if(visit == STAYS_SATISFIED) { watches[j++] = c; continue; }
+        if(visit == MOVES) { literalWatches[moveTo].variableWatchedLists.add(c); continue; }
         watches[j++] = c;
-        assignLiteral(lits[0], c);
+        assignLiteral(c->isNarrow() ? NarrowLiterals::literal(c->narrowLiterals()[0]) : c->wideLiterals()[0], c);
         if(conflictDetected()) {
             for(++i; i < n; ++i) watches[j++] = watches[i];
             break;
@@ -1090,6 +1130,7 @@ bool Solver::addClauseRuntime(Clause* c)
 
 void Solver::attachInputClause(Clause* c)
 {
+    c->makeNarrow();
     getWatchedList((*c)[0]).add(c);
     getWatchedList((*c)[1]).add(c);
     c->setPositionInSolver(clauses.size());

@@ -21,7 +21,7 @@ void keepOnlyAssumptions(const Solver& solver, Clause& core)
 {
     unsigned j = 0;
     for(unsigned i = 0; i < core.size(); ++i)
-        if(solver.isAssumption(core[i].getVariable())) core[j++] = core[i];
+        if(solver.isAssumption(core[i].getVariable())) core.set(j++, core[i]);
     core.shrink(j);
 }
 }

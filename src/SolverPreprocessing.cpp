@@ -238,6 +238,7 @@ bool Solver::preprocessing()
             continue;
         }
         literalsInClauses += c->size();
+        c->makeNarrow();
         getWatchedList((*c)[0]).add(c);
         getWatchedList((*c)[1]).add(c);
         ++i;

@@ -77,6 +77,9 @@ public:
         uint32_t w = l.key();
         return (values[w & 0x1FFFFFFFu] & 3) == FALSE + (w >> 29);
     }
+    // On a literal's table index (2 * variable + sign).
+    static bool isTrueAtIndex(const TruthValue* values, unsigned index) { return ((values[index >> 1] + (index & 1)) & 3) == TRUE; }
+    static bool isFalseAtIndex(const TruthValue* values, unsigned index) { return (values[index >> 1] & 3) == FALSE + (index & 1); }
 
     unsigned getDecisionLevel(Var v) const { return variablesData[v].decisionLevel; }
     unsigned getDecisionLevel(Literal l) const { return variablesData[l.getVariable()].decisionLevel; }

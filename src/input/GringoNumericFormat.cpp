@@ -1226,7 +1226,7 @@ void GringoNumericFormat::computeCompletion()
         // The role flags have served the component building: the engine
         // gets plain literals.
         for(unsigned j = 0; j < crule->size(); ++j)
-            (*crule)[j] = NormalRule::plain((*crule)[j]);
+            crule->set(j, NormalRule::plain((*crule)[j]));
         const Literal first = (*crule)[0];
         if(crule->size() >= 2) {
             // The clauses added here propagate at once: first may become

@@ -3,6 +3,7 @@
 // compaction, and the room of the watch lists.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 #include "EngineTestUtil.h"
@@ -13,7 +14,12 @@ using namespace enginetest;
 
 enum Made { CONSTRUCTED, CREATED, IN_ARENA };
 
-std::vector<Literal> literalsOf(const Clause& c) { return std::vector<Literal>(c.begin(), c.end()); }
+std::vector<Literal> literalsOf(const Clause& c)
+{
+    std::vector<Literal> literals;
+    for(unsigned i = 0; i < c.size(); ++i) literals.push_back(c[i]);
+    return literals;
+}
 }
 
 TEST(ClauseStorage, GrowingKeepsLiteralsAndColdFields)
@@ -64,6 +70,130 @@ TEST(ClauseStorage, GrowingKeepsLiteralsAndColdFields)
         EXPECT_EQ(expected[0], (*c)[c->size() - 1]);
         EXPECT_EQ(signature, c->getSignature());
         delete c;
+    }
+}
+
+TEST(ClauseStorage, NarrowAndWideClausesAgreeThroughTheAccessors)
+{
+    // Each operation runs on a narrow and a wide arena clause with room for
+    // eight literals, both holding 1 ~2 32767 ~32767 5: they must read the
+    // same, and the narrow one must stay narrow or widen as said (it widens
+    // when it outgrows its room or gets a literal that does not fit).
+    Literal flagged(4, NEGATIVE);
+    flagged.setToBeRemoved(true);
+    struct Case { const char* name; std::function<void(Clause&)> op; std::vector<Literal> expected; bool staysNarrow; };
+    const Case cases[] = {
+        {"nothing", [](Clause&) {}, {lit(1), lit(-2), lit(32767), lit(-32767), lit(5)}, true},
+        {"swap", [](Clause& c) { c.swapLiterals(0, 3); }, {lit(-32767), lit(-2), lit(32767), lit(1), lit(5)}, true},
+        {"remove", [](Clause& c) { c.removeLiteral(1); }, {lit(1), lit(5), lit(32767), lit(-32767)}, true},
+        {"remove last", [](Clause& c) { c.removeLastLiteral(); }, {lit(1), lit(-2), lit(32767), lit(-32767)}, true},
+        {"set", [](Clause& c) { c.set(4, lit(-32767)); c.set(0, lit(-6)); }, {lit(-6), lit(-2), lit(32767), lit(-32767), lit(-32767)}, true},
+        {"fill the room", [](Clause& c) { for(int v = 6; v <= 8; ++v) c.pushLiteral(lit(-v)); },
+         {lit(1), lit(-2), lit(32767), lit(-32767), lit(5), lit(-6), lit(-7), lit(-8)}, true},
+        {"outgrow the room", [](Clause& c) { for(int v = 6; v <= 9; ++v) c.pushLiteral(lit(-v)); },
+         {lit(1), lit(-2), lit(32767), lit(-32767), lit(5), lit(-6), lit(-7), lit(-8), lit(-9)}, false},
+        {"push 32768", [](Clause& c) { c.pushLiteral(lit(-32768)); }, {lit(1), lit(-2), lit(32767), lit(-32767), lit(5), lit(-32768)}, false},
+        {"set 32768", [](Clause& c) { c.set(2, lit(32768)); }, {lit(1), lit(-2), lit(32768), lit(-32767), lit(5)}, false},
+        {"set a flagged literal", [flagged](Clause& c) { c.set(1, flagged); }, {lit(1), flagged, lit(32767), lit(-32767), lit(5)}, false},
+        {"mark as deleted", [](Clause& c) { c.markAsDeleted(); }, {Literal::null, lit(-2), lit(32767), lit(-32767), lit(5), lit(1)}, true},
+        {"mark as deleted when full", [](Clause& c) { for(int v = 6; v <= 8; ++v) c.pushLiteral(lit(v)); c.markAsDeleted(); },
+         {Literal::null, lit(-2), lit(32767), lit(-32767), lit(5), lit(6), lit(7), lit(8), lit(1)}, false},
+    };
+    ClauseArena arena;
+    for(const Case& k : cases)
+        for(Clause::Width width : {Clause::NARROW, Clause::WIDE}) {
+            SCOPED_TRACE(testing::Message() << k.name << (width == Clause::NARROW ? " narrow" : " wide"));
+            Clause* c = Clause::createIn(arena, 8, width);
+            c->setLearned();
+            c->setActivity(1.5);
+            c->setLbd(6);
+            c->setPositionInSolver(33);
+            for(int l : {1, -2, 32767, -32767, 5}) c->pushLiteral(lit(l));
+            EXPECT_EQ(width == Clause::NARROW, c->isNarrow());
+            EXPECT_EQ(8u, c->capacity());
+            k.op(*c);
+            EXPECT_EQ(width == Clause::NARROW && k.staysNarrow, c->isNarrow());
+            std::vector<Literal> got = literalsOf(*c);
+            EXPECT_EQ(k.expected, got);
+            // Flags come back as they were given.
+            for(unsigned i = 0; i < got.size(); ++i) EXPECT_EQ(k.expected[i].isToBeRemoved(), got[i].isToBeRemoved());
+            for(unsigned i = 0; i < k.expected.size(); ++i) EXPECT_EQ(std::find(k.expected.begin(), k.expected.end(), k.expected[i]) - k.expected.begin(), c->findElement(k.expected[i]));
+            for(int absent : {-1, 2, 32768, -32768, 70000}) EXPECT_EQ(std::find(k.expected.begin(), k.expected.end(), lit(absent)) == k.expected.end(), !c->contains(lit(absent)));
+            EXPECT_EQ(1.5, c->activity());
+            EXPECT_EQ(6u, c->lbd());
+            EXPECT_EQ(33u, c->getPositionInSolver());
+            delete c;
+        }
+}
+
+TEST(ClauseStorage, WhichLiteralsFitANarrowClause)
+{
+    Literal relevant(3, POSITIVE), removed(3, NEGATIVE);
+    relevant.setRelevantForDependencyGraph(true);
+    removed.setToBeRemoved(true);
+    struct Case { Literal lit; bool fits; };
+    const Case cases[] = {{lit(1), true}, {lit(-1), true}, {lit(32767), true}, {lit(-32767), true},
+                          {lit(32768), false}, {lit(-32768), false}, {lit(65536), false}, {lit(-98303), false},
+                          {relevant, false}, {removed, false}};
+    for(const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.lit.getId() << (k.lit.isRelevantForDependencyGraph() || k.lit.isToBeRemoved() ? " with a flag" : ""));
+        EXPECT_EQ(k.fits, Clause::fitsNarrow(k.lit));
+        // A clause fits when all its literals do; in place, an inline clause
+        // with literals that fit turns narrow in the same storage.
+        Clause* c = Clause::create(4);
+        for(int l : {2, -5}) c->addLiteral(lit(l));
+        c->addLiteral(k.lit);
+        c->setPositionInSolver(9);
+        uint64_t signature = c->getSignature();
+        std::size_t bytes = c->storageBytes();
+        EXPECT_EQ(k.fits, c->literalsFitNarrow());
+        EXPECT_EQ(k.fits, c->makeNarrow());
+        EXPECT_EQ(k.fits, c->isNarrow());
+        EXPECT_EQ(bytes, c->storageBytes());
+        EXPECT_EQ(std::vector<Literal>({lit(2), lit(-5), k.lit}), literalsOf(*c));
+        EXPECT_EQ(k.lit.isToBeRemoved(), (*c)[2].isToBeRemoved());
+        EXPECT_EQ(k.lit.isRelevantForDependencyGraph(), (*c)[2].isRelevantForDependencyGraph());
+        EXPECT_EQ(signature, c->getSignature());
+        EXPECT_EQ(9u, c->getPositionInSolver());
+        delete c;
+    }
+    // Literals on the heap stay wide.
+    Clause* spilled = Clause::create(2);
+    for(int l : {1, 2, 3}) spilled->addLiteral(lit(l));
+    EXPECT_FALSE(spilled->makeNarrow());
+    EXPECT_EQ(std::vector<Literal>({lit(1), lit(2), lit(3)}), literalsOf(*spilled));
+    delete spilled;
+}
+
+TEST(ClauseStorage, LearnedClausesAreNarrowWhenTheirVariablesFit)
+{
+    // The conflict of Learning.LearnedClauseWatchesLbdAndActivity with its
+    // variables renumbered: the learned clause (~c v ~d v ~a) is narrow
+    // unless a variable is 32768 or more, and it propagates either way.
+    struct Case { int a, b, d, c, x; };
+    const Case cases[] = {{1, 2, 4, 3, 5}, {32767, 2, 4, 3, 32768}, {1, 2, 4, 32767, 5}, {1, 2, 32768, 3, 5}, {40000, 2, 4, 3, 5}};
+    for(const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "a " << k.a << " d " << k.d << " c " << k.c << " x " << k.x);
+        bool narrow = std::max({k.a, k.c, k.d}) < 32768;
+        Solver solver;
+        setUp(solver, 40000, {{-k.c, -k.a, k.x}, {-k.c, -k.d, -k.x}, {k.a, k.b, k.d}});
+        ASSERT_TRUE(decide(solver, k.a));
+        ASSERT_TRUE(decide(solver, k.d));
+        EXPECT_FALSE(decide(solver, k.c));
+        ASSERT_TRUE(solver.analyzeConflict());
+        ASSERT_EQ(1u, solver.numberOfLearnedClauses());
+        Clause* c = solver.getLearnedClause(0);
+        EXPECT_TRUE(c->isInArena());
+        EXPECT_EQ(narrow, c->isNarrow());
+        EXPECT_EQ(std::vector<Literal>({lit(-k.c), lit(-k.d), lit(-k.a)}), literalsOf(*c));
+        EXPECT_EQ(c, solver.getImplicant(k.c));
+        // Back to level 1, where only a is true: deciding d, the clause
+        // alone forces ~c.
+        solver.unroll(1);
+        ASSERT_TRUE(solver.isUndefined(lit(k.c)));
+        EXPECT_TRUE(decide(solver, k.d));
+        EXPECT_TRUE(solver.isTrue(lit(-k.c)));
+        EXPECT_EQ(c, solver.getImplicant(k.c));
     }
 }
 
@@ -175,16 +305,17 @@ TEST(ClauseStorage, LevelZeroSimplificationLeavesNoHolesInTheArena)
 
 TEST(ClauseStorage, CompactionAcrossBlocksKeepsOrderAndTrimsShrunkClauses)
 {
-    // Enough clauses for several blocks of the arena; every third one is
-    // deleted, some lose literals, one has its literals on the heap, one is
-    // the reason of an assigned variable and one is the conflict clause.
+    // Enough clauses for several blocks of the arena; every fourth one is
+    // narrow, every third one is deleted, some lose literals, two have their
+    // literals on the heap (one of them was narrow), one is the reason of an
+    // assigned variable and one is the conflict clause.
     const int reasonVar = 61;
     Solver solver;
     setUp(solver, reasonVar, {});
     std::vector<Clause*> made;
     for(int k = 0; k < 3000; ++k) {
         unsigned n = 3 + (k * 7) % 55;
-        Clause* c = Clause::createIn(solver.learnedArena, n);
+        Clause* c = Clause::createIn(solver.learnedArena, n, k % 4 == 0 ? Clause::NARROW : Clause::WIDE);
         c->setLearned();
         if(k == 2500) c->pushLiteral(lit(reasonVar));
         for(unsigned i = 0; c->size() < n; ++i) c->pushLiteral(lit(-int((i + k) % 60 + 1)));
@@ -204,8 +335,9 @@ TEST(ClauseStorage, CompactionAcrossBlocksKeepsOrderAndTrimsShrunkClauses)
         kept.push_back(made[k]);
         if(k % 5 == 0) for(unsigned r = 0; r < 1 + k % 3 && made[k]->size() > 3; ++r) made[k]->removeLastLiteral();
     }
-    Clause* spilled = made[2999];
-    for(int v = 1; v <= 8; ++v) spilled->pushLiteral(lit(v));
+    const std::set<const Clause*> spilled = {made[2999], made[2996]};
+    for(const Clause* c : spilled)
+        for(int v = 1; v <= 8; ++v) const_cast<Clause*>(c)->pushLiteral(lit(v));
     for(unsigned i = 0; i < kept.size(); ++i) solver.learnedClauses[i] = kept[i];
     solver.learnedClauses.shrink(kept.size());
     solver.assignLiteral(lit(reasonVar), made[2500]);
@@ -230,9 +362,13 @@ TEST(ClauseStorage, CompactionAcrossBlocksKeepsOrderAndTrimsShrunkClauses)
         EXPECT_TRUE(c->isLearned());
         EXPECT_TRUE(c->isInArena());
         // The inline room is cut to the literals (to the least when they
-        // live on the heap).
-        unsigned room = kept[i] == spilled ? 2 : c->size();
-        EXPECT_EQ(Clause::createIn(tight, room)->storageBytes(), c->storageBytes());
+        // live on the heap), in the clause's width.
+        bool onHeap = spilled.count(kept[i]) > 0;
+        bool narrow = !onHeap && (std::find(made.begin(), made.end(), kept[i]) - made.begin()) % 4 == 0;
+        EXPECT_EQ(narrow, c->isNarrow());
+        unsigned room = onHeap ? 2 : c->size();
+        EXPECT_EQ(Clause::createIn(tight, room, narrow ? Clause::NARROW : Clause::WIDE)->storageBytes(), c->storageBytes());
+        EXPECT_EQ(narrow ? 32 + (c->size() + 3) / 4 * 8 : 32 + (room + 1) / 2 * 8, c->storageBytes());
         live += c->storageBytes();
         learned.insert(c);
         if(c != kept[i]) ++movedCount;
