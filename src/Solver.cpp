@@ -310,7 +310,7 @@ void Solver::unitPropagation(Var v)
     // Nothing in the walk reallocates this list or the value table: the
     // clauses that leave go to the lists of other literals.
     Clause** watches = wl.begin();
-    const TruthValue* values = variables.assigns.begin();
+    const uint8_t* values = variables.literalValueTable();
     const uint32_t falseKey = falseLit.key();
     unsigned n = wl.size();
     unsigned j = 0;
