@@ -84,9 +84,7 @@ public:
     // Whether lit can be kept in a narrow clause.
     static bool fitsNarrow(Literal lit)
     {
-        uint32_t w;
-        std::memcpy(&w, &lit, sizeof(w));
-        return (w & ~(NARROW_VARIABLES - 1) & ~(uint32_t(1) << 29)) == 0;
+        return lit.getVariable() < NARROW_VARIABLES && !lit.isRelevantForDependencyGraph() && !lit.isToBeRemoved();
     }
     // Whether every literal of the clause can be kept in a narrow clause.
     bool literalsFitNarrow() const

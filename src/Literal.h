@@ -18,14 +18,14 @@ const unsigned NEGATIVE = 1;
 
 typedef double Activity;
 
-// A literal is one 32-bit word: variable (bits 0-28), sign (bit 29, 1 =
-// negative) and two flags only the ground-program reader uses.  The flags
-// never take part in a comparison.
+// A literal is one 32-bit word: its table index 2 * variable + sign (bits
+// 0-29, sign 1 = negative) and two flags only the ground-program reader
+// uses.  The flags never take part in a comparison.
 class Literal
 {
 public:
-    constexpr Literal() : variable(0), sign(0), relevantForDependencyGraph(0), toBeRemoved(0) {}
-    constexpr explicit Literal(Var v, unsigned s = POSITIVE) : variable(v), sign(s), relevantForDependencyGraph(0), toBeRemoved(0) {}
+    constexpr Literal() : index(0), relevantForDependencyGraph(0), toBeRemoved(0) {}
+    constexpr explicit Literal(Var v, unsigned s = POSITIVE) : index((v << 1) | (s & 1)), relevantForDependencyGraph(0), toBeRemoved(0) {}
 
     static const Literal null;
     static const Literal conflict;
@@ -36,27 +36,27 @@ public:
     static Literal newPositive(Var v) { return Literal(v, POSITIVE); }
     static Literal newNegative(Var v) { return Literal(v, NEGATIVE); }
 
-    Var getVariable() const { return variable; }
-    unsigned getSign() const { return sign; }
-    bool isPositive() const { return sign == 0; }
-    bool isNegative() const { return sign != 0; }
+    Var getVariable() const { return index >> 1; }
+    unsigned getSign() const { return index & 1; }
+    bool isPositive() const { return getSign() == 0; }
+    bool isNegative() const { return getSign() != 0; }
     // From the whole word: one load instead of one per field.
-    unsigned getIndex() const { uint32_t k = key(); return ((k & 0x1FFFFFFFu) << 1) | (k >> 29); }
-    Literal getOppositeLiteral() const { Literal l(*this); l.sign ^= 1; return l; }
-    int getId() const { return sign ? -(int)variable : (int)variable; }
+    unsigned getIndex() const { return key(); }
+    Literal getOppositeLiteral() const { Literal l(*this); l.index ^= 1; return l; }
+    int getId() const { return isNegative() ? -(int)getVariable() : (int)getVariable(); }
 
     bool isRelevantForDependencyGraph() const { return relevantForDependencyGraph; }
     void setRelevantForDependencyGraph(bool b) { relevantForDependencyGraph = b; }
     bool isToBeRemoved() const { return toBeRemoved; }
     void setToBeRemoved(bool b) { toBeRemoved = b; }
 
-    // Variable and sign as one number (flags masked out).
+    // The table index (flags masked out).
     uint32_t key() const { uint32_t w; std::memcpy(&w, this, sizeof(w)); return w & 0x3FFFFFFFu; }
     bool operator==(const Literal& l) const { return key() == l.key(); }
     bool operator!=(const Literal& l) const { return key() != l.key(); }
 
-    unsigned variable : 29;
-    unsigned sign : 1;
+private:
+    unsigned index : 30;
     unsigned relevantForDependencyGraph : 1;
     unsigned toBeRemoved : 1;
 };

@@ -310,8 +310,8 @@ namespace
 struct NarrowLiterals
 {
     typedef uint16_t Item;
-    static bool isTrue(const TruthValue* values, Item l) { return Variables::isTrueAtIndex(values, l); }
-    static bool isFalse(const TruthValue* values, Item l) { return Variables::isFalseAtIndex(values, l); }
+    static bool isTrue(const uint8_t* values, Item l) { return values[l] == TRUE; }
+    static bool isFalse(const uint8_t* values, Item l) { return values[l] == FALSE; }
     static bool same(Item a, Item b) { return a == b; }
     static unsigned index(Item l) { return l; }
     static Literal literal(Item l) { return Literal::createFromIndex(l); }
@@ -320,8 +320,8 @@ struct NarrowLiterals
 struct WideLiterals
 {
     typedef Literal Item;
-    static bool isTrue(const TruthValue* values, Item l) { return Variables::isTrueIn(values, l); }
-    static bool isFalse(const TruthValue* values, Item l) { return Variables::isFalseIn(values, l); }
+    static bool isTrue(const uint8_t* values, Item l) { return Variables::isTrueIn(values, l); }
+    static bool isFalse(const uint8_t* values, Item l) { return Variables::isFalseIn(values, l); }
     static bool same(Item a, Item b) { return a.key() == b.key(); }
     static unsigned index(Item l) { return l.getIndex(); }
     static Literal literal(Item l) { return l; }
@@ -335,7 +335,7 @@ enum WatchVisit { STAYS_SATISFIED, MOVES, UNIT };
 // in moveTo), or is unit (or false) in lits[0].
 template<class Lits>
 __attribute__((always_inline)) inline WatchVisit visitWatch(typename Lits::Item* lits, unsigned size, typename Lits::Item falseLit,
-                                                            const TruthValue* values, unsigned& moveTo)
+                                                            const uint8_t* values, unsigned& moveTo)
 {
     if(Lits::same(lits[0], falseLit)) { lits[0] = lits[1]; lits[1] = falseLit; }
     if(Lits::isTrue(values, lits[0])) return STAYS_SATISFIED;
@@ -357,7 +357,7 @@ void Solver::unitPropagation(Var v)
     // Nothing in the walk reallocates this list or the value table: the
     // clauses that leave go to the lists of other literals.
     Clause** watches = wl.begin();
-    const TruthValue* values = variables.assigns.begin();
+    const uint8_t* values = variables.literalValueTable();
     // Narrow clauses are only on the lists of literals that fit in them.
     const uint16_t falseIndex = uint16_t(falseLit.getIndex());
     unsigned n = wl.size();

@@ -4,6 +4,7 @@ Variables::Variables() : assignedVariablesSize(0), iteratorOnAssignedVariables(-
     noUndefinedBefore(1), numOfVariables(1)
 {
     assigns.push_back(UNDEFINED);
+    literalValues.push_back(0);
     variablesData.push_back(VariableData());
     variablesLinks.push_back(VariableLinks());
 }
@@ -14,6 +15,7 @@ void Variables::setCapacity(unsigned count)
 {
     ::setCapacity(assignedVariables, count);
     assigns.setCapacity(count);
+    literalValues.setCapacity(count);
     variablesData.setCapacity(count);
     variablesLinks.setCapacity(count);
 }
@@ -28,5 +30,6 @@ Var Variables::addVariable()
     binaryReasons.emplace_back(v);
     variablesLinks.push_back(VariableLinks());
     assigns.push_back(UNDEFINED);
+    literalValues.push_back(0);
     return v;
 }

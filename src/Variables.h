@@ -2,6 +2,8 @@
 #define DORV_VARIABLES_H
 
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <vector>
 #include "Literal.h"
@@ -56,30 +58,21 @@ public:
     TruthValue getValueWord(Var v) const { return assigns[v]; }
     // The saved phase: the last value assigned (bits 3-4).
     TruthValue getSavedPhase(Var v) const { return (assigns[v] >> 3) & 3; }
-    void setValueWord(Var v, TruthValue w) { assigns[v] = w; }
+    void setValueWord(Var v, TruthValue w) { assigns[v] = w; literalValues[v] = literalValuesOf(w & 3); }
 
     bool isTrue(Var v) const { return (assigns[v] & 3) == TRUE; }
     bool isFalse(Var v) const { return (assigns[v] & 3) == FALSE; }
     bool isUndefined(Var v) const { return (assigns[v] & 3) == UNDEFINED; }
     bool isAssigned(Var v) const { return (assigns[v] & 3) != UNDEFINED; }
-    bool isTrue(Literal l) const { return ((assigns[l.getVariable()] + l.getSign()) & 3) == TRUE; }
-    bool isFalse(Literal l) const { return (assigns[l.getVariable()] & 3) == FALSE + l.getSign(); }
-    bool isUndefined(Literal l) const { return (assigns[l.getVariable()] & 3) == UNDEFINED; }
-    // The same tests on a value table read once by the caller.
-    // (On the literal word: variable in bits 0-28, sign in bit 29.)
-    static bool isTrueIn(const TruthValue* values, Literal l)
-    {
-        uint32_t w = l.key();
-        return ((values[w & 0x1FFFFFFFu] + (w >> 29)) & 3) == TRUE;
-    }
-    static bool isFalseIn(const TruthValue* values, Literal l)
-    {
-        uint32_t w = l.key();
-        return (values[w & 0x1FFFFFFFu] & 3) == FALSE + (w >> 29);
-    }
-    // On a literal's table index (2 * variable + sign).
-    static bool isTrueAtIndex(const TruthValue* values, unsigned index) { return ((values[index >> 1] + (index & 1)) & 3) == TRUE; }
-    static bool isFalseAtIndex(const TruthValue* values, unsigned index) { return (values[index >> 1] & 3) == FALSE + (index & 1); }
+    bool isTrue(Literal l) const { return literalValueTable()[l.key()] == TRUE; }
+    bool isFalse(Literal l) const { return literalValueTable()[l.key()] == FALSE; }
+    bool isUndefined(Literal l) const { return literalValueTable()[l.key()] == UNDEFINED; }
+    // The value of each literal by its table index (2 * variable + sign),
+    // read once by the caller from literalValueTable(): TRUE, FALSE or
+    // UNDEFINED.
+    const uint8_t* literalValueTable() const { return reinterpret_cast<const uint8_t*>(literalValues.begin()); }
+    static bool isTrueIn(const uint8_t* values, Literal l) { return values[l.key()] == TRUE; }
+    static bool isFalseIn(const uint8_t* values, Literal l) { return values[l.key()] == FALSE; }
 
     unsigned getDecisionLevel(Var v) const { return variablesData[v].decisionLevel; }
     unsigned getDecisionLevel(Literal l) const { return variablesData[l.getVariable()].decisionLevel; }
@@ -111,6 +104,7 @@ public:
     {
         Var v = lit.getVariable();
         assigns[v] = 18u >> lit.getSign();
+        literalValues[v] = lit.getSign() ? literalPair(FALSE, TRUE) : literalPair(TRUE, FALSE);
         assignedVariables[assignedVariablesSize++] = v;
         VariableData& d = variablesData[v];
         d.decisionLevel = level;
@@ -121,6 +115,7 @@ public:
     {
         Var v = assignedVariables[--assignedVariablesSize];
         assigns[v] &= ~3u;
+        literalValues[v] = 0;
         return v;
     }
 
@@ -141,6 +136,9 @@ public:
 
     std::vector<unsigned> assignedVariables;
     Vector<TruthValue> assigns;
+    // Per variable the values of its two literals: the positive one in the
+    // byte at index 2 * v, the negative one next to it.
+    Vector<uint16_t> literalValues;
     Vector<VariableData> variablesData;
     Vector<VariableLinks> variablesLinks;
     // The binary-clause reasons, one per variable from variable 1 on; a
@@ -151,6 +149,23 @@ public:
     unsigned nextVariableToPropagate;
     unsigned noUndefinedBefore;
     unsigned numOfVariables;
+
+    // The word of literalValues for a positive and a negative literal value.
+    static uint16_t literalPair(uint8_t positive, uint8_t negative)
+    {
+        const uint8_t bytes[2] = {positive, negative};
+        uint16_t w;
+        std::memcpy(&w, bytes, sizeof(w));
+        return w;
+    }
+    // The word for a variable value (TRUE, FALSE or UNDEFINED).
+    static uint16_t literalValuesOf(TruthValue value)
+    {
+        if(value == TRUE) return literalPair(TRUE, FALSE);
+        if(value == FALSE) return literalPair(FALSE, TRUE);
+        return 0;
+    }
+    static_assert(UNDEFINED == 0, "an unassigned variable's word is 0");
 };
 
 #endif

@@ -36,7 +36,7 @@ TEST(Literal, EncodingAndComparison)
     EXPECT_EQ(Literal::createFromIndex(11), a);
     uint32_t word;
     std::memcpy(&word, &flagged, 4);
-    EXPECT_EQ(5u | 1u << 29 | 1u << 30 | 1u << 31, word);
+    EXPECT_EQ(11u | 1u << 30 | 1u << 31, word);
 }
 
 TEST(Literal, PrintingHiddenAndNamedAtoms)
@@ -68,6 +68,41 @@ TEST(Variables, ValueWordsKeepTheSavedPhase)
     EXPECT_EQ(9u, solver.variables.getValueWord(1));
 }
 
+
+// The per-literal values follow every way a variable gets or loses a value,
+// for both signs, next to variables that keep theirs.
+TEST(Variables, LiteralValuesFollowTheVariableValues)
+{
+    Variables vars;
+    for(int i = 0; i < 3; ++i) vars.addVariable();
+    auto expectValues = [&vars](Var v, TruthValue value) {
+        const uint8_t* table = vars.literalValueTable();
+        for(Literal l : {Literal(v, POSITIVE), Literal(v, NEGATIVE)}) {
+            TruthValue expected = value == UNDEFINED ? UNDEFINED : ((value == TRUE) == l.isPositive() ? TRUE : FALSE);
+            EXPECT_EQ(expected, table[l.getIndex()]) << "variable " << v << " sign " << l.getSign();
+            EXPECT_EQ(expected == TRUE, vars.isTrue(l));
+            EXPECT_EQ(expected == FALSE, vars.isFalse(l));
+            EXPECT_EQ(expected == UNDEFINED, vars.isUndefined(l));
+            EXPECT_EQ(expected == TRUE, Variables::isTrueIn(table, l));
+            EXPECT_EQ(expected == FALSE, Variables::isFalseIn(table, l));
+        }
+    };
+    vars.assign(Literal(2, NEGATIVE), 0, nullptr);
+    vars.assign(Literal(1, POSITIVE), 1, nullptr);
+    expectValues(1, TRUE);
+    expectValues(2, FALSE);
+    expectValues(3, UNDEFINED);
+    EXPECT_EQ(1u, vars.unassignLast());
+    expectValues(1, UNDEFINED);
+    expectValues(2, FALSE);
+    vars.setValueWord(3, vars.getValueWord(3) | TRUE);
+    expectValues(3, TRUE);
+    vars.setValueWord(3, FALSE);
+    expectValues(3, FALSE);
+    vars.setValueWord(3, 16u);  // a saved phase, no value
+    expectValues(3, UNDEFINED);
+    EXPECT_EQ(TRUE, vars.getSavedPhase(3));
+}
 TEST(Containers, VectorGrowthAndRemoval)
 {
     Vector<unsigned> v;
