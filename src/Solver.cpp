@@ -1130,7 +1130,7 @@ bool Solver::addClauseRuntime(Clause* c)
 
 void Solver::attachInputClause(Clause* c)
 {
-    c->makeNarrow();
+    if(allVariablesFitNarrow()) c->makeNarrow();
     getWatchedList((*c)[0]).add(c);
     getWatchedList((*c)[1]).add(c);
     c->setPositionInSolver(clauses.size());

@@ -58,6 +58,8 @@ public:
     void addVariableInternal();
     // Number of variables including the dummy 0: variables are 1 .. numberOfVariables() - 1.
     unsigned numberOfVariables() const { return variables.numberOfVariables(); }
+    // Every variable fits in a narrow clause.
+    bool allVariablesFitNarrow() const { return numberOfVariables() <= Clause::NARROW_VARIABLES; }
 
     // ---- truth values ----------------------------------------------------
     bool isTrue(Literal l) const { return variables.isTrue(l); }

@@ -238,7 +238,9 @@ bool Solver::preprocessing()
             continue;
         }
         literalsInClauses += c->size();
-        c->makeNarrow();
+        // Only when learned clauses will all be narrow too: then the watch
+        // walk meets one width.
+        if(allVariablesFitNarrow()) c->makeNarrow();
         getWatchedList((*c)[0]).add(c);
         getWatchedList((*c)[1]).add(c);
         ++i;

@@ -197,6 +197,27 @@ TEST(ClauseStorage, LearnedClausesAreNarrowWhenTheirVariablesFit)
     }
 }
 
+TEST(ClauseStorage, WatchedInputClausesAreNarrowWhenEveryVariableFits)
+{
+    // Variables of the program, and whether its watched clauses turn narrow:
+    // only when every variable is below 32768, whatever the clause's own.
+    struct Case { unsigned variables; bool narrow; };
+    const Case cases[] = {{6, true}, {32767, true}, {32768, false}};
+    for(const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.variables << " variables");
+        Solver solver;
+        setUp(solver, k.variables, {{1, -2, 3}, {-1, 4, -5, 6}});
+        ASSERT_EQ(2u, solver.clauses.size());
+        for(const Clause* c : solver.clauses) EXPECT_EQ(k.narrow, c->isNarrow());
+        EXPECT_EQ(std::vector<Literal>({lit(1), lit(-2), lit(3)}), literalsOf(*solver.clauses[0]));
+        // The clauses propagate in either width.
+        ASSERT_TRUE(decide(solver, -1));
+        ASSERT_TRUE(decide(solver, 2));
+        EXPECT_TRUE(solver.isTrue(lit(3)));
+        EXPECT_EQ(solver.clauses[0], solver.getImplicant(3));
+    }
+}
+
 TEST(ClauseStorage, LearnedActivityLivesBehindTheLiterals)
 {
     ClauseArena arena;
