@@ -312,6 +312,8 @@ void Solver::unitPropagation(Var v)
     Clause** watches = wl.begin();
     const uint8_t* values = variables.literalValueTable();
     const uint32_t falseKey = falseLit.key();
+    uint32_t falseWord;
+    std::memcpy(&falseWord, &falseLit, sizeof(falseWord));
     unsigned n = wl.size();
     unsigned j = 0;
     unsigned i = 0;
@@ -321,7 +323,19 @@ void Solver::unitPropagation(Var v)
         if(i + 8 < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + 8]) + 16);
         Clause* c = watches[i];
         Literal* lits = c->begin();
+        // The false literal goes second, without a branch (which side it
+        // is on is a coin toss): the two words are rewritten as one.
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        {
+            uint64_t w;
+            std::memcpy(&w, lits, sizeof(w));
+            uint64_t swapped = (w >> 32) | ((uint64_t)falseWord << 32);
+            if(__builtin_expect_with_probability(((uint32_t)w & 0x3FFFFFFFu) == falseKey, 1, 0.5)) w = swapped;
+            std::memcpy(lits, &w, sizeof(w));
+        }
+#else
         if(lits[0].key() == falseKey) { lits[0] = lits[1]; lits[1] = falseLit; }
+#endif
         if(Variables::isTrueIn(values, lits[0])) { watches[j++] = c; continue; }
         unsigned size = c->size();
         unsigned k = 2;
