@@ -312,7 +312,11 @@ struct NarrowLiterals
     typedef uint16_t Item;
     static bool isTrue(const uint8_t* values, Item l) { return values[l] == TRUE; }
     static bool isFalse(const uint8_t* values, Item l) { return values[l] == FALSE; }
-    static bool same(Item a, Item b) { return a == b; }
+    // Two literals as one word, a literal's bits, the bits that compare.
+    typedef uint32_t Pair;
+    static uint16_t word(Item l) { return l; }
+    static uint16_t key(Item l) { return l; }
+    static uint16_t keyOfFirst(Pair w) { return (uint16_t)w; }
     static unsigned index(Item l) { return l; }
     static Literal literal(Item l) { return Literal::createFromIndex(l); }
 };
@@ -322,7 +326,11 @@ struct WideLiterals
     typedef Literal Item;
     static bool isTrue(const uint8_t* values, Item l) { return Variables::isTrueIn(values, l); }
     static bool isFalse(const uint8_t* values, Item l) { return Variables::isFalseIn(values, l); }
-    static bool same(Item a, Item b) { return a.key() == b.key(); }
+    typedef uint64_t Pair;
+    static uint32_t word(Item l) { uint32_t w; std::memcpy(&w, static_cast<const void*>(&l), sizeof(w)); return w; }
+    static uint32_t key(Item l) { return l.key(); }
+    // (The flags masked out, as by Literal::key.)
+    static uint32_t keyOfFirst(Pair w) { return (uint32_t)w & 0x3FFFFFFFu; }
     static unsigned index(Item l) { return l.getIndex(); }
     static Literal literal(Item l) { return l; }
 };
@@ -337,7 +345,21 @@ template<class Lits>
 __attribute__((always_inline)) inline WatchVisit visitWatch(typename Lits::Item* lits, unsigned size, typename Lits::Item falseLit,
                                                             const uint8_t* values, unsigned& moveTo)
 {
-    if(Lits::same(lits[0], falseLit)) { lits[0] = lits[1]; lits[1] = falseLit; }
+    // The false literal goes second, without a branch (which side it is on
+    // is a coin toss): the two literals are rewritten as one word.
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    {
+        typedef typename Lits::Pair Pair;
+        const unsigned half = 4 * sizeof(Pair);
+        Pair w;
+        std::memcpy(&w, static_cast<const void*>(lits), sizeof(w));
+        Pair swapped = (w >> half) | ((Pair)Lits::word(falseLit) << half);
+        if(__builtin_expect_with_probability(Lits::keyOfFirst(w) == Lits::key(falseLit), 1, 0.5)) w = swapped;
+        std::memcpy(static_cast<void*>(lits), &w, sizeof(w));
+    }
+#else
+    if(Lits::key(lits[0]) == Lits::key(falseLit)) { lits[0] = lits[1]; lits[1] = falseLit; }
+#endif
     if(Lits::isTrue(values, lits[0])) return STAYS_SATISFIED;
     unsigned k = 2;
     for(; k < size; ++k)
