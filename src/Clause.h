@@ -349,7 +349,7 @@ static_assert(sizeof(Literal) * 2 % 8 == 0, "the cold fields stay aligned");
 // Storage of learned clauses: they are placed one after the other in large
 // blocks, so that the watch walk finds them packed.  A deleted clause leaves
 // a hole; Solver::compactLearnedClauses slides the live ones down over the
-// holes (in storage order) and frees the blocks left empty.
+// holes (in storage order) and keeps the blocks left empty for new clauses.
 class ClauseArena
 {
 public:
@@ -389,7 +389,7 @@ public:
         return p;
     }
     // Whether p lies in the used part of a block (binary search over the
-    // blocks by address; the index is built by startCompaction).
+    // blocks by address; the index is built by indexBlocks).
     bool contains(const void* p) const
     {
         const char* c = static_cast<const char*>(p);

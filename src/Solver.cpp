@@ -318,7 +318,6 @@ struct NarrowLiterals
     static uint16_t key(Item l) { return l; }
     static uint16_t keyOfFirst(Pair w) { return (uint16_t)w; }
     static unsigned index(Item l) { return l; }
-    static Literal literal(Item l) { return Literal::createFromIndex(l); }
 };
 
 struct WideLiterals
@@ -332,7 +331,6 @@ struct WideLiterals
     // (The flags masked out, as by Literal::key.)
     static uint32_t keyOfFirst(Pair w) { return (uint32_t)w & 0x3FFFFFFFu; }
     static unsigned index(Item l) { return l.getIndex(); }
-    static Literal literal(Item l) { return l; }
 };
 
 enum WatchVisit { STAYS_SATISFIED, MOVES, UNIT };
@@ -396,7 +394,7 @@ void Solver::unitPropagation(Var v)
         if(visit == STAYS_SATISFIED) { watches[j++] = c; continue; }
         if(visit == MOVES) { literalWatches[moveTo].variableWatchedLists.add(c); continue; }
         watches[j++] = c;
-        assignLiteral(c->isNarrow() ? NarrowLiterals::literal(c->narrowLiterals()[0]) : c->wideLiterals()[0], c);
+        assignLiteral((*c)[0], c);
         if(conflictDetected()) {
             for(++i; i < n; ++i) watches[j++] = watches[i];
             break;
@@ -1150,11 +1148,18 @@ bool Solver::addClauseRuntime(Clause* c)
     return true;
 }
 
-void Solver::attachInputClause(Clause* c)
+// Narrow only when learned clauses will all be narrow too: then the watch
+// walk meets one width.
+void Solver::watchInputClause(Clause* c)
 {
     if(allVariablesFitNarrow()) c->makeNarrow();
     getWatchedList((*c)[0]).add(c);
     getWatchedList((*c)[1]).add(c);
+}
+
+void Solver::attachInputClause(Clause* c)
+{
+    watchInputClause(c);
     c->setPositionInSolver(clauses.size());
     clauses.push_back(c);
     literalsInClauses += c->size();

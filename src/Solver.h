@@ -510,6 +510,8 @@ private:
     bool settleConflictLeftByHeuristic();
     void deleteLearnedClause(Clause* c);
     void detachClause(Clause* c);
+    // Puts the input clause c on the watch lists of its first two literals.
+    void watchInputClause(Clause* c);
     // Watches a clause of three or more literals and stores it as an input clause.
     void attachInputClause(Clause* c);
     void removeFromOccurrences(Clause* c, Literal except);

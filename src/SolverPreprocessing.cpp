@@ -238,11 +238,7 @@ bool Solver::preprocessing()
             continue;
         }
         literalsInClauses += c->size();
-        // Only when learned clauses will all be narrow too: then the watch
-        // walk meets one width.
-        if(allVariablesFitNarrow()) c->makeNarrow();
-        getWatchedList((*c)[0]).add(c);
-        getWatchedList((*c)[1]).add(c);
+        watchInputClause(c);
         ++i;
     }
     // Most slots went with the deleted and binary clauses.
