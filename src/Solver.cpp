@@ -317,6 +317,8 @@ struct NarrowLiterals
     static uint16_t word(Item l) { return l; }
     static uint16_t key(Item l) { return l; }
     static uint16_t keyOfFirst(Pair w) { return (uint16_t)w; }
+    // The table index of the literal of w that is not l (one of them is).
+    static unsigned otherIndex(Pair w, Item l) { return (w & 0xFFFFu) ^ (w >> 16) ^ l; }
     static unsigned index(Item l) { return l; }
 };
 
@@ -330,27 +332,31 @@ struct WideLiterals
     static uint32_t key(Item l) { return l.key(); }
     // (The flags masked out, as by Literal::key.)
     static uint32_t keyOfFirst(Pair w) { return (uint32_t)w & 0x3FFFFFFFu; }
+    static unsigned otherIndex(Pair w, Item l) { return (((uint32_t)w ^ (uint32_t)(w >> 32)) & 0x3FFFFFFFu) ^ l.key(); }
     static unsigned index(Item l) { return l.getIndex(); }
 };
 
 enum WatchVisit { STAYS_SATISFIED, MOVES, UNIT };
 
-// One clause of the walk of falseLit's list: the false watch goes to
-// position 1; then the clause is kept when its other watch is true, or
-// watches the first non-false literal from position 2 on (its table index
-// in moveTo), or is unit (or false) in lits[0].
+// One clause of the walk of falseLit's list: the clause is kept when its
+// other watch is true, or else the false watch goes to position 1 and the
+// clause watches the first non-false literal from position 2 on (its table
+// index in moveTo), or is unit (or false) in lits[0].
+// A kept clause is left as it is: which of its two watches comes first is
+// read by nothing before its next visit, which puts the false one second.
 template<class Lits>
 __attribute__((always_inline)) inline WatchVisit visitWatch(typename Lits::Item* lits, unsigned size, typename Lits::Item falseLit,
                                                             const uint8_t* values, unsigned& moveTo)
 {
+    typedef typename Lits::Pair Pair;
+    Pair w;
+    std::memcpy(&w, static_cast<const void*>(lits), sizeof(w));
+    if(values[Lits::otherIndex(w, falseLit)] == TRUE) return STAYS_SATISFIED;
     // The false literal goes second, without a branch (which side it is on
     // is a coin toss): the two literals are rewritten as one word.
 #if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
     {
-        typedef typename Lits::Pair Pair;
         const unsigned half = 4 * sizeof(Pair);
-        Pair w;
-        std::memcpy(&w, static_cast<const void*>(lits), sizeof(w));
         Pair swapped = (w >> half) | ((Pair)Lits::word(falseLit) << half);
         if(__builtin_expect_with_probability(Lits::keyOfFirst(w) == Lits::key(falseLit), 1, 0.5)) w = swapped;
         std::memcpy(static_cast<void*>(lits), &w, sizeof(w));
@@ -358,14 +364,14 @@ __attribute__((always_inline)) inline WatchVisit visitWatch(typename Lits::Item*
 #else
     if(Lits::key(lits[0]) == Lits::key(falseLit)) { lits[0] = lits[1]; lits[1] = falseLit; }
 #endif
-    if(Lits::isTrue(values, lits[0])) return STAYS_SATISFIED;
     unsigned k = 2;
     for(; k < size; ++k)
         if(!Lits::isFalse(values, lits[k])) break;
     if(k == size) return UNIT;
-    lits[1] = lits[k];
+    typename Lits::Item watch = lits[k];
+    lits[1] = watch;
     lits[k] = falseLit;
-    moveTo = Lits::index(lits[1]);
+    moveTo = Lits::index(watch);
     return MOVES;
 }
 }
@@ -380,26 +386,29 @@ void Solver::unitPropagation(Var v)
     const uint8_t* values = variables.literalValueTable();
     // Narrow clauses are only on the lists of literals that fit in them.
     const uint16_t falseIndex = uint16_t(falseLit.getIndex());
-    unsigned n = wl.size();
+    const unsigned n = wl.size();
     unsigned j = 0;
     unsigned i = 0;
-    for(; i < n; ++i) {
-        // Watch lists are walked in order: fetch the next clauses early
-        // (size and first literals, 16 bytes into the object).
-        if(i + 8 < n) __builtin_prefetch(reinterpret_cast<const char*>(watches[i + 8]) + 16);
-        Clause* c = watches[i];
+    // One clause of the walk; true when it ends the walk with a conflict.
+    auto visitClause = [&](Clause* c) __attribute__((always_inline)) {
         unsigned moveTo;
         WatchVisit visit = c->isNarrow() ? visitWatch<NarrowLiterals>(c->narrowLiterals(), c->size(), falseIndex, values, moveTo)
                                          : visitWatch<WideLiterals>(c->wideLiterals(), c->size(), falseLit, values, moveTo);
-        if(visit == STAYS_SATISFIED) { watches[j++] = c; continue; }
-        if(visit == MOVES) { literalWatches[moveTo].variableWatchedLists.add(c); continue; }
+        if(visit == STAYS_SATISFIED) { watches[j++] = c; return false; }
+        if(visit == MOVES) { literalWatches[moveTo].variableWatchedLists.add(c); return false; }
         watches[j++] = c;
         assignLiteral((*c)[0], c);
-        if(conflictDetected()) {
-            for(++i; i < n; ++i) watches[j++] = watches[i];
-            break;
-        }
+        return conflictDetected();
+    };
+    // Watch lists are walked in order: fetch the clauses eight ahead (size
+    // and first literals, 16 bytes into the object) while there are any.
+    bool conflict = false;
+    for(; i + 8 < n && !conflict; ++i) {
+        __builtin_prefetch(reinterpret_cast<const char*>(watches[i + 8]) + 16);
+        conflict = visitClause(watches[i]);
     }
+    for(; i < n && !conflict; ++i) conflict = visitClause(watches[i]);
+    for(; i < n; ++i) watches[j++] = watches[i];
     wl.shrink(j);
 }
 
