@@ -294,11 +294,10 @@ void Solver::shortPropagation(Var v)
 {
     Literal falseLit = variables.getFalseLiteral(v);
     Vector<Literal>& partners = literalWatches[falseLit.getIndex()].variableBinaryClauses;
-    Reason* reason = variables.getReasonForBinaryClauses(v);
     for(unsigned i = 0; i < partners.size(); ++i) {
         Literal p = partners[i];
         if(isTrue(p)) continue;
-        assignLiteral(p, reason);
+        assignLiteral(p, variables.getReasonForBinaryClauses(v));
         if(conflictDetected()) return;
     }
 }
