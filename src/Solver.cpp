@@ -952,11 +952,20 @@ bool Solver::isLocked(const Clause* c) const
     return !isUndefined(v) && getImplicant(v) == c;
 }
 
-void Solver::deleteLearnedClause(Clause* c)
+void Solver::giveUpLearnedClause(Clause* c)
 {
-    detachClause(c);
     literalsInLearnedClauses -= c->size();
-    delete c;
+    clausesToDelete.add(c, (*c)[0].getIndex(), (*c)[1].getIndex());
+}
+
+// The watch lists end as if each clause had been detached in turn, in the
+// order the round gave them up; nothing reads them during the round.
+void Solver::deleteGivenUpClauses()
+{
+    clausesToDelete.apply([this](unsigned l) -> WatchedList<Clause*>& { return literalWatches[l].variableWatchedLists; },
+                          literalWatches.size());
+    for(unsigned i = 0; i < clausesToDelete.size(); ++i) delete clausesToDelete[i];
+    clausesToDelete.clear();
 }
 
 void Solver::deleteClausesIfNecessary()
@@ -1079,7 +1088,7 @@ void Solver::glucoseDeletion()
     for(unsigned i = 0; i < n; ++i) {
         Clause* c = learnedClauses[i];
         if(c->lbd() > 2 && c->canBeDeleted() && !isLocked(c) && deleted < limit) {
-            deleteLearnedClause(c);
+            giveUpLearnedClause(c);
             ++deleted;
             continue;
         }
@@ -1090,6 +1099,7 @@ void Solver::glucoseDeletion()
         learnedClauses[j++] = c;
     }
     learnedClauses.shrink(j);
+    deleteGivenUpClauses();
 }
 
 void Solver::minisatDeletion()
@@ -1102,13 +1112,14 @@ void Solver::minisatDeletion()
     for(unsigned i = 0; i < n; ++i) {
         Clause* c = learnedClauses[i];
         if(!isLocked(c) && (deleted < n / 2 || c->activity() < extra)) {
-            deleteLearnedClause(c);
+            giveUpLearnedClause(c);
             ++deleted;
             continue;
         }
         learnedClauses[j++] = c;
     }
     learnedClauses.shrink(j);
+    deleteGivenUpClauses();
 }
 
 // ------------------------------------------------------ run-time additions

@@ -19,6 +19,7 @@
 #include "Variables.h"
 #include "heuristic/HeuristicStrategy.h"
 #include "heuristic/MinisatHeuristic.h"
+#include "stl/BatchedRemoval.h"
 #include "stl/PagedTable.h"
 #include "stl/Vector.h"
 #include "stl/bqueue.h"
@@ -409,6 +410,9 @@ public:
     ClauseArena learnedArena;
     Vector<Clause*> clauses;
     Vector<Clause*> learnedClauses;
+    // The learned clauses a deletion round gives up, in the order it gives
+    // them up; they leave the watch lists and are freed after the round.
+    BatchedRemoval<Clause*> clausesToDelete;
     Vector<PostPropagator*> postPropagators;
     Vector<Propagator*> propagatorsForUnroll;
     Vector<unsigned> fromLevelToPropagators;
@@ -508,7 +512,10 @@ private:
     bool doRestartOfSearch();
     // False when a conflict left by the heuristic ends the search.
     bool settleConflictLeftByHeuristic();
-    void deleteLearnedClause(Clause* c);
+    // A deletion round gives up the learned clause c; it is detached and
+    // freed, with the others, by deleteGivenUpClauses.
+    void giveUpLearnedClause(Clause* c);
+    void deleteGivenUpClauses();
     void detachClause(Clause* c);
     // Puts the input clause c on the watch lists of its first two literals.
     void watchInputClause(Clause* c);
