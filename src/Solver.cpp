@@ -911,12 +911,6 @@ void Solver::simplifyOnRestart()
     nextValueOfPropagation = (int64_t)(literalsInLearnedClauses + literalsInClauses);
 }
 
-void Solver::detachClause(Clause* c)
-{
-    getWatchedList((*c)[0]).findAndRemove(c);
-    getWatchedList((*c)[1]).findAndRemove(c);
-}
-
 void Solver::removeSatisfied(Vector<Clause*>& list)
 {
     for(unsigned i = 0; i < list.size();) {
@@ -935,15 +929,15 @@ void Solver::removeSatisfied(Vector<Clause*>& list)
             if(!satisfied) counter -= before - c->size();
         }
         if(!satisfied) { ++i; continue; }
-        detachClause(c);
+        giveUpClause(c);
         counter -= c->size();
         Var first = (*c)[0].getVariable();
         if(getImplicant(first) == c) setImplicant(first, nullptr);
-        delete c;
         list[i] = list.back();
         list.pop_back();
         if(&list == &clauses && i < list.size()) list[i]->setPositionInSolver(i);
     }
+    deleteGivenUpClauses();
 }
 
 bool Solver::isLocked(const Clause* c) const
@@ -952,14 +946,10 @@ bool Solver::isLocked(const Clause* c) const
     return !isUndefined(v) && getImplicant(v) == c;
 }
 
-void Solver::giveUpLearnedClause(Clause* c)
-{
-    literalsInLearnedClauses -= c->size();
-    clausesToDelete.add(c, (*c)[0].getIndex(), (*c)[1].getIndex());
-}
+void Solver::giveUpClause(Clause* c) { clausesToDelete.add(c, (*c)[0].getIndex(), (*c)[1].getIndex()); }
 
 // The watch lists end as if each clause had been detached in turn, in the
-// order the round gave them up; nothing reads them during the round.
+// order they were given up; nothing reads them in between.
 void Solver::deleteGivenUpClauses()
 {
     clausesToDelete.apply([this](unsigned l) -> WatchedList<Clause*>& { return literalWatches[l].variableWatchedLists; },
@@ -1088,7 +1078,8 @@ void Solver::glucoseDeletion()
     for(unsigned i = 0; i < n; ++i) {
         Clause* c = learnedClauses[i];
         if(c->lbd() > 2 && c->canBeDeleted() && !isLocked(c) && deleted < limit) {
-            giveUpLearnedClause(c);
+            literalsInLearnedClauses -= c->size();
+            giveUpClause(c);
             ++deleted;
             continue;
         }
@@ -1112,7 +1103,8 @@ void Solver::minisatDeletion()
     for(unsigned i = 0; i < n; ++i) {
         Clause* c = learnedClauses[i];
         if(!isLocked(c) && (deleted < n / 2 || c->activity() < extra)) {
-            giveUpLearnedClause(c);
+            literalsInLearnedClauses -= c->size();
+            giveUpClause(c);
             ++deleted;
             continue;
         }

@@ -410,8 +410,8 @@ public:
     ClauseArena learnedArena;
     Vector<Clause*> clauses;
     Vector<Clause*> learnedClauses;
-    // The learned clauses a deletion round gives up, in the order it gives
-    // them up; they leave the watch lists and are freed after the round.
+    // The clauses given up, in the order they were given up, that leave the
+    // watch lists and are freed together.
     BatchedRemoval<Clause*> clausesToDelete;
     Vector<PostPropagator*> postPropagators;
     Vector<Propagator*> propagatorsForUnroll;
@@ -512,11 +512,12 @@ private:
     bool doRestartOfSearch();
     // False when a conflict left by the heuristic ends the search.
     bool settleConflictLeftByHeuristic();
-    // A deletion round gives up the learned clause c; it is detached and
-    // freed, with the others, by deleteGivenUpClauses.
-    void giveUpLearnedClause(Clause* c);
+    // Deletion rounds and the level-0 simplification give up clauses one by
+    // one (giveUpClause) and then detach and free them all at once
+    // (deleteGivenUpClauses), with the watch lists as findAndRemove on the
+    // lists of positions 0 and 1 of each clause in turn would leave them.
+    void giveUpClause(Clause* c);
     void deleteGivenUpClauses();
-    void detachClause(Clause* c);
     // Puts the input clause c on the watch lists of its first two literals.
     void watchInputClause(Clause* c);
     // Watches a clause of three or more literals and stores it as an input clause.

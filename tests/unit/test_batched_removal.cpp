@@ -2,6 +2,7 @@
 // lists must end exactly as the one-by-one findAndRemove calls leave them,
 // in the order of the removals, since that order decides the watch walk.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 #include <vector>
 #include "EngineTestUtil.h"
@@ -49,6 +50,54 @@ std::vector<std::vector<int>> removeBatched(const std::vector<std::vector<int>>&
         for(int* p : watched[l]) result[l].push_back(int(p - pool));
     return result;
 }
+
+// The watch lists of the literals of x1..xn, copied.
+struct WatchLists
+{
+    WatchLists(Solver& solver, int n)
+    {
+        for(int v = 1; v <= n; ++v)
+            for(int l : {v, -v}) {
+                literals.push_back(lit(l));
+                const WatchedList<Clause*>& wl = solver.getWatchedList(lit(l));
+                lists.emplace_back(wl.begin(), wl.end());
+            }
+    }
+    // Takes each clause out of the lists of its positions 0 and 1, in turn.
+    void detachInTurn(const std::vector<Clause*>& order)
+    {
+        for(Clause* c : order)
+            for(unsigned w = 0; w < 2; ++w) {
+                std::vector<Clause*>& list = lists[std::find(literals.begin(), literals.end(), (*c)[w]) - literals.begin()];
+                auto at = std::find(list.begin(), list.end(), c);
+                ASSERT_TRUE(at != list.end());
+                *at = list.back();
+                list.pop_back();
+            }
+    }
+    std::vector<Literal> literals;
+    std::vector<std::vector<Clause*>> lists;
+};
+
+// Learned clauses over x1..x5 with the given literals and activities, in
+// the arena like those of conflict analysis.
+std::vector<Clause*> learnClauses(Solver& solver, const std::vector<std::vector<int>>& literals, const std::vector<double>& activity)
+{
+    std::vector<Clause*> made;
+    for(unsigned i = 0; i < literals.size(); ++i) {
+        Clause* c = Clause::createIn(solver.learnedArena, literals[i].size());
+        c->setLearned();
+        for(int l : literals[i]) c->addLiteral(lit(l));
+        c->setActivity(activity[i]);
+        solver.addLearnedClause(c, false);
+        made.push_back(c);
+    }
+    return made;
+}
+
+// Twelve clauses watched in pairs of lists that share clauses.
+const std::vector<std::vector<int>> twelveClauses = {{1, 2, 3}, {1, 3, 2}, {2, 3, 4}, {1, 2, 4}, {3, 4, 1}, {1, 4, 2},
+                                                     {2, 1, 3}, {3, 1, 4}, {4, 2, 1}, {1, 2, 3}, {2, 4, 3}, {3, 2, 1}};
 }
 
 TEST(BatchedRemoval, ListsEndAsAfterRemovalsOneByOne)
@@ -108,51 +157,46 @@ TEST(BatchedRemoval, RandomRoundsMatchRemovalsOneByOne)
 
 TEST(BatchedRemoval, DeletionRoundLeavesTheWatchListsOfDetachingOneByOne)
 {
-    // Twelve learned clauses over x1..x4, watched in pairs of lists that
-    // share clauses; the minisat round deletes the six of lowest activity,
-    // lowest first, and the activities put that order against the order of
-    // the lists (the last clause of a list goes after one it has replaced).
+    // The minisat round deletes the six clauses of lowest activity, lowest
+    // first; the activities put that order against the order of the lists
+    // (the last clause of a list goes after one it has replaced).
     Solver solver;
     enginetest::setUp(solver, 4, {});
-    const int watches[12][3] = {{1, 2, 3}, {1, 3, 2}, {2, 3, 4}, {1, 2, 4}, {3, 4, 1}, {1, 4, 2},
-                                {2, 1, 3}, {3, 1, 4}, {4, 2, 1}, {1, 2, 3}, {2, 4, 3}, {3, 2, 1}};
-    const double activity[12] = {3, 1, 12, 8, 5, 11, 2, 10, 7, 6, 4, 9};
-    std::vector<Clause*> made;
-    for(unsigned i = 0; i < 12; ++i) {
-        Clause* c = Clause::createIn(solver.learnedArena, 3);
-        c->setLearned();
-        for(int l : watches[i]) c->addLiteral(lit(l));
-        c->setActivity(activity[i]);
-        solver.addLearnedClause(c, false);
-        made.push_back(c);
-    }
-    // The expected lists: each deleted clause taken out in turn.
-    std::vector<std::vector<Clause*>> expected;
-    std::vector<Literal> literals;
-    for(int v = 1; v <= 4; ++v)
-        for(int l : {v, -v}) {
-            literals.push_back(lit(l));
-            const WatchedList<Clause*>& wl = solver.getWatchedList(lit(l));
-            expected.emplace_back(wl.begin(), wl.end());
-        }
-    std::vector<unsigned> order(12);
-    for(unsigned i = 0; i < 12; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&activity](unsigned a, unsigned b) { return activity[a] < activity[b]; });
-    for(unsigned k = 0; k < 6; ++k) {
-        Clause* c = made[order[k]];
-        for(unsigned w = 0; w < 2; ++w) {
-            std::vector<Clause*>& list = expected[std::find(literals.begin(), literals.end(), (*c)[w]) - literals.begin()];
-            auto at = std::find(list.begin(), list.end(), c);
-            ASSERT_TRUE(at != list.end());
-            *at = list.back();
-            list.pop_back();
-        }
-    }
+    const std::vector<double> activity = {3, 1, 12, 8, 5, 11, 2, 10, 7, 6, 4, 9};
+    std::vector<Clause*> made = learnClauses(solver, twelveClauses, activity);
+    WatchLists expected(solver, 4);
+    std::vector<Clause*> order = made;
+    std::sort(order.begin(), order.end(), [](const Clause* a, const Clause* b) { return a->activity() < b->activity(); });
+    order.resize(6);
+    expected.detachInTurn(order);
 
     solver.minisatDeletion();
     ASSERT_EQ(6u, solver.numberOfLearnedClauses());
-    for(unsigned i = 0; i < literals.size(); ++i) {
-        const WatchedList<Clause*>& wl = solver.getWatchedList(literals[i]);
-        EXPECT_EQ(expected[i], std::vector<Clause*>(wl.begin(), wl.end())) << literals[i];
+    EXPECT_EQ(expected.lists, WatchLists(solver, 4).lists);
+}
+
+TEST(BatchedRemoval, LevelZeroSimplificationLeavesTheWatchListsOfDetachingOneByOne)
+{
+    // x5 true at level 0 satisfies the clauses that hold it (not watched);
+    // the walk over the learned clauses removes them in its order: a removed
+    // clause's place takes the last clause, which is looked at next.
+    Solver solver;
+    enginetest::setUp(solver, 5, {});
+    std::vector<std::vector<int>> literals = twelveClauses;
+    for(unsigned i : {0u, 2u, 3u, 7u, 10u, 11u}) literals[i].push_back(5);
+    std::vector<Clause*> made = learnClauses(solver, literals, std::vector<double>(12, 0.0));
+    WatchLists expected(solver, 4);
+    std::vector<Clause*> walk = made, order;
+    for(unsigned i = 0; i < walk.size();) {
+        if(!walk[i]->contains(lit(5))) { ++i; continue; }
+        order.push_back(walk[i]);
+        walk[i] = walk.back();
+        walk.pop_back();
     }
+    expected.detachInTurn(order);
+
+    solver.assignLiteral(lit(5));
+    solver.removeSatisfied(solver.learnedClauses);
+    ASSERT_EQ(6u, solver.numberOfLearnedClauses());
+    EXPECT_EQ(expected.lists, WatchLists(solver, 4).lists);
 }
