@@ -411,8 +411,14 @@ public:
     Vector<Clause*> clauses;
     Vector<Clause*> learnedClauses;
     // The clauses given up, in the order they were given up, that leave the
-    // watch lists and are freed together.
-    BatchedRemoval<Clause*> clausesToDelete;
+    // watch lists and are freed together; each keeps its rank in its
+    // position field (its place in clauses or learnedClauses is gone).
+    struct RankInPosition
+    {
+        static unsigned get(const Clause* c) { return c->getPositionInSolver(); }
+        static void set(Clause* c, unsigned rank) { c->setPositionInSolver(rank); }
+    };
+    BatchedRemoval<Clause*, RankInPosition> clausesToDelete;
     Vector<PostPropagator*> postPropagators;
     Vector<Propagator*> propagatorsForUnroll;
     Vector<unsigned> fromLevelToPropagators;

@@ -2,7 +2,6 @@
 #define DORV_BATCHEDREMOVAL_H
 
 #include <cassert>
-#include <cstdint>
 #include <vector>
 
 // Takes many elements out of watch lists at once.  Each element leaves two
@@ -16,10 +15,14 @@
 // so a round that takes half of a list costs the square of its length;
 // apply() scans each list that loses elements once, up to its last such
 // element, and then replays that list's removals in the order they were
-// added, following where the last element is moved.  The elements are
-// found by a hash table over their values (pointers: T is a pointer type);
-// it answers only whether and which, it never gives an order.
-template<class T>
+// added, following where the last element is moved.
+//
+// An element keeps its rank (the order of addition) from add() until it is
+// removed: Rank::set(x, rank) writes it into storage of x that is no
+// longer needed, Rank::get(x) reads that storage back from any element of
+// the lists.  A rank read is taken only when the element added with that
+// rank is the same, so the storage of other elements may hold anything.
+template<class T, class Rank>
 class BatchedRemoval
 {
 public:
@@ -28,6 +31,7 @@ public:
     void add(T x, unsigned a, unsigned b)
     {
         assert(a != b);
+        Rank::set(x, entries.size());
         entries.push_back(Entry{x, {a, b}});
     }
     unsigned size() const { return entries.size(); }
@@ -43,7 +47,6 @@ public:
     void apply(ListAt listAt, unsigned numberOfLists)
     {
         if(entries.empty()) return;
-        buildTable();
         groupByList(numberOfLists);
         unsigned start = 0;
         for(unsigned list : touched) {
@@ -62,37 +65,11 @@ private:
         T element;
         unsigned lists[2];
     };
-    struct Slot
-    {
-        T element;
-        unsigned rank;
-    };
-
-    static unsigned slotOf(T x, unsigned bits)
-    {
-        uint64_t h = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(x)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<unsigned>(h >> (64 - bits));
-    }
-    void buildTable()
-    {
-        bits = 4;
-        while((1u << bits) < 2 * entries.size()) ++bits;
-        table.assign(std::size_t(1) << bits, Slot{T(), NONE});
-        unsigned mask = (1u << bits) - 1;
-        for(unsigned r = 0; r < entries.size(); ++r) {
-            unsigned s = slotOf(entries[r].element, bits);
-            while(table[s].rank != NONE) s = (s + 1) & mask;
-            table[s] = Slot{entries[r].element, r};
-        }
-    }
-    // The first rank added for x, or NONE.
+    // The rank of x, or NONE when x was not added.
     unsigned rankOf(T x) const
     {
-        unsigned mask = (1u << bits) - 1;
-        for(unsigned s = slotOf(x, bits);; s = (s + 1) & mask) {
-            if(table[s].rank == NONE) return NONE;
-            if(table[s].element == x) return table[s].rank;
-        }
+        unsigned rank = Rank::get(x);
+        return rank < entries.size() && entries[rank].element == x ? rank : NONE;
     }
     // The code of the removal of entry rank from list (2 * rank + which of
     // its two lists), or NONE when it does not leave that list.
@@ -151,9 +128,6 @@ private:
     }
 
     std::vector<Entry> entries;
-    // Open addressing over 2^bits slots, at most half of them used.
-    std::vector<Slot> table;
-    unsigned bits = 4;
     std::vector<unsigned> position;
     // Per list: zero, or while grouping a count, a start and an end.
     std::vector<unsigned> count;

@@ -12,8 +12,16 @@ namespace
 {
 using enginetest::lit;
 
-// Elements are the addresses of pool[i], written as i in the cases.
-int pool[64];
+// Elements are the addresses of pool[i], written as i in the cases; an
+// element keeps its rank in its int, and what earlier rounds left there
+// stays.
+int pool[64] = {0, 1, 0, 2, 1, 0, 3};
+struct RankInPool
+{
+    static unsigned get(const int* x) { return unsigned(*x); }
+    static void set(int* x, unsigned rank) { *x = int(rank); }
+};
+typedef BatchedRemoval<int*, RankInPool> Batch;
 
 struct Removal
 {
@@ -37,7 +45,7 @@ std::vector<std::vector<int>> removeOneByOne(std::vector<std::vector<int>> lists
 }
 
 std::vector<std::vector<int>> removeBatched(const std::vector<std::vector<int>>& lists, const std::vector<Removal>& removals,
-                                            BatchedRemoval<int*>& batch)
+                                            Batch& batch)
 {
     std::vector<WatchedList<int*>> watched(lists.size());
     for(unsigned l = 0; l < lists.size(); ++l)
@@ -126,7 +134,7 @@ TEST(BatchedRemoval, ListsEndAsAfterRemovalsOneByOne)
          {{3, {0, 1}}, {0, {2, 0}}, {5, {1, 0}}, {1, {0, 2}}},
          {{4, 2}, {4}, {2, 6}}},
     };
-    BatchedRemoval<int*> batch;
+    Batch batch;
     for(const Case& c : cases) {
         EXPECT_EQ(c.expected, removeOneByOne(c.lists, c.removals)) << c.what;
         EXPECT_EQ(c.expected, removeBatched(c.lists, c.removals, batch)) << c.what;
@@ -139,7 +147,7 @@ TEST(BatchedRemoval, RandomRoundsMatchRemovalsOneByOne)
     // random half of them is removed in random order; one batch object
     // serves all rounds, as in the engine.
     std::mt19937 random(7);
-    BatchedRemoval<int*> batch;
+    Batch batch;
     for(unsigned round = 0; round < 200; ++round) {
         unsigned numberOfLists = 2 + random() % 5, numberOfElements = 1 + random() % 40;
         std::vector<std::vector<int>> lists(numberOfLists);
