@@ -919,12 +919,6 @@ void Solver::simplifyOnRestart()
     nextValueOfPropagation = (int64_t)(literalsInLearnedClauses + literalsInClauses);
 }
 
-void Solver::detachClause(Clause* c)
-{
-    getWatchedList((*c)[0]).findAndRemove(c);
-    getWatchedList((*c)[1]).findAndRemove(c);
-}
-
 void Solver::removeSatisfied(Vector<Clause*>& list)
 {
     for(unsigned i = 0; i < list.size();) {
@@ -943,15 +937,15 @@ void Solver::removeSatisfied(Vector<Clause*>& list)
             if(!satisfied) counter -= before - c->size();
         }
         if(!satisfied) { ++i; continue; }
-        detachClause(c);
+        giveUpClause(c);
         counter -= c->size();
         Var first = (*c)[0].getVariable();
         if(getImplicant(first) == c) setImplicant(first, nullptr);
-        delete c;
         list[i] = list.back();
         list.pop_back();
         if(&list == &clauses && i < list.size()) list[i]->setPositionInSolver(i);
     }
+    deleteGivenUpClauses();
 }
 
 bool Solver::isLocked(const Clause* c) const
@@ -960,11 +954,16 @@ bool Solver::isLocked(const Clause* c) const
     return !isUndefined(v) && getImplicant(v) == c;
 }
 
-void Solver::deleteLearnedClause(Clause* c)
+void Solver::giveUpClause(Clause* c) { clausesToDelete.add(c, (*c)[0].getIndex(), (*c)[1].getIndex()); }
+
+// The watch lists end as if each clause had been detached in turn, in the
+// order they were given up; nothing reads them in between.
+void Solver::deleteGivenUpClauses()
 {
-    detachClause(c);
-    literalsInLearnedClauses -= c->size();
-    delete c;
+    clausesToDelete.apply([this](unsigned l) -> WatchedList<Clause*>& { return literalWatches[l].variableWatchedLists; },
+                          literalWatches.size());
+    for(unsigned i = 0; i < clausesToDelete.size(); ++i) delete clausesToDelete[i];
+    clausesToDelete.clear();
 }
 
 void Solver::deleteClausesIfNecessary()
@@ -1087,7 +1086,8 @@ void Solver::glucoseDeletion()
     for(unsigned i = 0; i < n; ++i) {
         Clause* c = learnedClauses[i];
         if(c->lbd() > 2 && c->canBeDeleted() && !isLocked(c) && deleted < limit) {
-            deleteLearnedClause(c);
+            literalsInLearnedClauses -= c->size();
+            giveUpClause(c);
             ++deleted;
             continue;
         }
@@ -1098,6 +1098,7 @@ void Solver::glucoseDeletion()
         learnedClauses[j++] = c;
     }
     learnedClauses.shrink(j);
+    deleteGivenUpClauses();
 }
 
 void Solver::minisatDeletion()
@@ -1110,13 +1111,15 @@ void Solver::minisatDeletion()
     for(unsigned i = 0; i < n; ++i) {
         Clause* c = learnedClauses[i];
         if(!isLocked(c) && (deleted < n / 2 || c->activity() < extra)) {
-            deleteLearnedClause(c);
+            literalsInLearnedClauses -= c->size();
+            giveUpClause(c);
             ++deleted;
             continue;
         }
         learnedClauses[j++] = c;
     }
     learnedClauses.shrink(j);
+    deleteGivenUpClauses();
 }
 
 // ------------------------------------------------------ run-time additions

@@ -19,6 +19,7 @@
 #include "Variables.h"
 #include "heuristic/HeuristicStrategy.h"
 #include "heuristic/MinisatHeuristic.h"
+#include "stl/BatchedRemoval.h"
 #include "stl/PagedTable.h"
 #include "stl/Vector.h"
 #include "stl/bqueue.h"
@@ -409,6 +410,15 @@ public:
     ClauseArena learnedArena;
     Vector<Clause*> clauses;
     Vector<Clause*> learnedClauses;
+    // The clauses given up, in the order they were given up, that leave the
+    // watch lists and are freed together; each keeps its rank in its
+    // position field (its place in clauses or learnedClauses is gone).
+    struct RankInPosition
+    {
+        static unsigned get(const Clause* c) { return c->getPositionInSolver(); }
+        static void set(Clause* c, unsigned rank) { c->setPositionInSolver(rank); }
+    };
+    BatchedRemoval<Clause*, RankInPosition> clausesToDelete;
     Vector<PostPropagator*> postPropagators;
     Vector<Propagator*> propagatorsForUnroll;
     Vector<unsigned> fromLevelToPropagators;
@@ -508,8 +518,12 @@ private:
     bool doRestartOfSearch();
     // False when a conflict left by the heuristic ends the search.
     bool settleConflictLeftByHeuristic();
-    void deleteLearnedClause(Clause* c);
-    void detachClause(Clause* c);
+    // Deletion rounds and the level-0 simplification give up clauses one by
+    // one (giveUpClause) and then detach and free them all at once
+    // (deleteGivenUpClauses), with the watch lists as findAndRemove on the
+    // lists of positions 0 and 1 of each clause in turn would leave them.
+    void giveUpClause(Clause* c);
+    void deleteGivenUpClauses();
     // Puts the input clause c on the watch lists of its first two literals.
     void watchInputClause(Clause* c);
     // Watches a clause of three or more literals and stores it as an input clause.
