@@ -960,8 +960,8 @@ void Solver::giveUpClause(Clause* c) { clausesToDelete.add(c, (*c)[0].getIndex()
 // order they were given up; nothing reads them in between.
 void Solver::deleteGivenUpClauses()
 {
-    clausesToDelete.apply([this](unsigned l) -> WatchedList<Clause*>& { return literalWatches[l].variableWatchedLists; },
-                          literalWatches.size());
+    if(clausesToDelete.empty()) return;
+    clausesToDelete.apply([this](unsigned l) -> WatchedList<Clause*>& { return literalWatches[l].variableWatchedLists; });
     for(unsigned i = 0; i < clausesToDelete.size(); ++i) delete clausesToDelete[i];
     clausesToDelete.clear();
 }

@@ -1,6 +1,7 @@
 #ifndef DORV_BATCHEDREMOVAL_H
 #define DORV_BATCHEDREMOVAL_H
 
+#include <algorithm>
 #include <cassert>
 #include <vector>
 
@@ -38,24 +39,25 @@ public:
     bool empty() const { return entries.empty(); }
     // The element added rank-th.
     T operator[](unsigned rank) const { return entries[rank].element; }
-    void clear() { entries.clear(); }
 
     // Does the removals; listAt(i) is list i (a WatchedList or Vector), for
-    // every i given to add, and every such i is below numberOfLists.  The
-    // elements stay added (until clear()).
+    // every i given to add.  The elements stay added (until clear()).
     template<class ListAt>
-    void apply(ListAt listAt, unsigned numberOfLists)
+    void apply(ListAt listAt)
     {
-        if(entries.empty()) return;
-        groupByList(numberOfLists);
-        unsigned start = 0;
-        for(unsigned list : touched) {
-            unsigned end = count[list];
+        groupByList();
+        for(unsigned start = 0, end; start < byList.size(); start = end) {
+            unsigned list = listOf(byList[start]);
+            for(end = start + 1; end < byList.size() && listOf(byList[end]) == list;) ++end;
             replay(listAt(list), list, start, end);
-            start = end;
-            count[list] = 0;
         }
-        touched.clear();
+    }
+    // Forgets the elements and gives back the room of the last round.
+    void clear()
+    {
+        std::vector<Entry>().swap(entries);
+        std::vector<unsigned>().swap(position);
+        std::vector<unsigned>().swap(byList);
     }
 
 private:
@@ -81,26 +83,14 @@ private:
         if(e.lists[1] == list) return 2 * rank + 1;
         return NONE;
     }
-    // byList gets the removal codes grouped by list, the lists in the order
-    // they were first named and each group in the order of addition;
-    // count[list] is the end of its group.
-    void groupByList(unsigned numberOfLists)
+    unsigned listOf(unsigned code) const { return entries[code / 2].lists[code % 2]; }
+    // byList gets the removal codes grouped by list, each group in the
+    // order of addition.
+    void groupByList()
     {
-        if(count.size() < numberOfLists) count.resize(numberOfLists, 0);
-        for(const Entry& e : entries)
-            for(unsigned list : e.lists) {
-                assert(list < numberOfLists);
-                if(count[list]++ == 0) touched.push_back(list);
-            }
-        unsigned at = 0;
-        for(unsigned list : touched) {
-            unsigned n = count[list];
-            count[list] = at;
-            at += n;
-        }
-        byList.resize(at);
-        for(unsigned r = 0; r < entries.size(); ++r)
-            for(unsigned side = 0; side < 2; ++side) byList[count[entries[r].lists[side]]++] = 2 * r + side;
+        byList.resize(2 * entries.size());
+        for(unsigned code = 0; code < byList.size(); ++code) byList[code] = code;
+        std::stable_sort(byList.begin(), byList.end(), [this](unsigned a, unsigned b) { return listOf(a) < listOf(b); });
         position.assign(2 * entries.size(), NONE);
     }
     template<class List>
@@ -128,10 +118,9 @@ private:
     }
 
     std::vector<Entry> entries;
+    // By removal code (2 * rank + which of its two lists): where the element
+    // is in that list, NONE until it is found.
     std::vector<unsigned> position;
-    // Per list: zero, or while grouping a count, a start and an end.
-    std::vector<unsigned> count;
-    std::vector<unsigned> touched;
     std::vector<unsigned> byList;
 };
 

@@ -51,7 +51,7 @@ std::vector<std::vector<int>> removeBatched(const std::vector<std::vector<int>>&
     for(unsigned l = 0; l < lists.size(); ++l)
         for(int e : lists[l]) watched[l].add(&pool[e]);
     for(const Removal& r : removals) batch.add(&pool[r.element], r.lists[0], r.lists[1]);
-    batch.apply([&watched](unsigned l) -> WatchedList<int*>& { return watched[l]; }, watched.size());
+    batch.apply([&watched](unsigned l) -> WatchedList<int*>& { return watched[l]; });
     batch.clear();
     std::vector<std::vector<int>> result(lists.size());
     for(unsigned l = 0; l < lists.size(); ++l)
