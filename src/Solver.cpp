@@ -1083,6 +1083,7 @@ void Solver::glucoseDeletion()
     if(learnedClauses[n / 2]->lbd() <= 3) glucoseData.nbclausesBeforeReduce += glucoseData.specialIncReduceDB;
     if(learnedClauses[n - 1]->lbd() <= 5) glucoseData.nbclausesBeforeReduce += glucoseData.specialIncReduceDB;
     unsigned limit = n / 2, deleted = 0, j = 0;
+    clausesToDelete.reserve(n / 2 + 1);
     for(unsigned i = 0; i < n; ++i) {
         Clause* c = learnedClauses[i];
         if(c->lbd() > 2 && c->canBeDeleted() && !isLocked(c) && deleted < limit) {
@@ -1106,6 +1107,7 @@ void Solver::minisatDeletion()
     unsigned n = learnedClauses.size();
     if(n == 0) return;
     Activity extra = deletionCounters.increment / n;
+    clausesToDelete.reserve(n / 2 + 1);
     learnedClauses.stableSort([](const Clause* a, const Clause* b) { return a->activity() < b->activity(); });
     unsigned deleted = 0, j = 0;
     for(unsigned i = 0; i < n; ++i) {

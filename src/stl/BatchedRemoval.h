@@ -14,9 +14,10 @@
 //
 // Removing one element by one costs a search from the front of each list,
 // so a round that takes half of a list costs the square of its length;
-// apply() scans each list that loses elements once, up to its last such
-// element, and then replays that list's removals in the order they were
-// added, following where the last element is moved.
+// apply() scans each list that loses elements once, when it meets the
+// first element that leaves it, and then replays that list's removals in
+// the order they were added, following where the last element is moved.
+// Besides the elements it keeps only the removals of the list at hand.
 //
 // An element keeps its rank (the order of addition) from add() until it is
 // removed: Rank::set(x, rank) writes it into storage of x that is no
@@ -36,6 +37,9 @@ public:
         entries.push_back(Entry{x, {a, b}});
     }
     unsigned size() const { return entries.size(); }
+    // Room for n elements (a round that knows about how many it removes
+    // need not hold twice that at its peak).
+    void reserve(unsigned n) { entries.reserve(n); }
     bool empty() const { return entries.empty(); }
     // The element added rank-th.
     T operator[](unsigned rank) const { return entries[rank].element; }
@@ -45,19 +49,20 @@ public:
     template<class ListAt>
     void apply(ListAt listAt)
     {
-        groupByList();
-        for(unsigned start = 0, end; start < byList.size(); start = end) {
-            unsigned list = listOf(byList[start]);
-            for(end = start + 1; end < byList.size() && listOf(byList[end]) == list;) ++end;
-            replay(listAt(list), list, start, end);
-        }
+        for(Entry& e : entries)
+            for(unsigned side = 0; side < 2; ++side) {
+                unsigned list = e.lists[side];
+                if(list == NONE) continue;
+                replay(listAt(list), list);
+                // (Also when the list did not hold the element.)
+                e.lists[side] = NONE;
+            }
     }
     // Forgets the elements and gives back the room of the last round.
     void clear()
     {
         std::vector<Entry>().swap(entries);
-        std::vector<unsigned>().swap(position);
-        std::vector<unsigned>().swap(byList);
+        std::vector<Found>().swap(found);
     }
 
 private:
@@ -65,63 +70,50 @@ private:
     struct Entry
     {
         T element;
+        // NONE once the element has left that list.
         unsigned lists[2];
     };
-    // The rank of x, or NONE when x was not added.
-    unsigned rankOf(T x) const
+    struct Found
     {
-        unsigned rank = Rank::get(x);
-        return rank < entries.size() && entries[rank].element == x ? rank : NONE;
-    }
-    // The code of the removal of entry rank from list (2 * rank + which of
-    // its two lists), or NONE when it does not leave that list.
-    unsigned codeOf(unsigned rank, unsigned list) const
+        unsigned rank;
+        unsigned position;
+        bool operator<(const Found& other) const { return rank < other.rank; }
+    };
+    // Whether x was added to leave list.
+    bool leaves(T x, unsigned list, unsigned& rank) const
     {
-        if(rank == NONE) return NONE;
+        rank = Rank::get(x);
+        if(rank >= entries.size() || entries[rank].element != x) return false;
         const Entry& e = entries[rank];
-        if(e.lists[0] == list) return 2 * rank;
-        if(e.lists[1] == list) return 2 * rank + 1;
-        return NONE;
+        return e.lists[0] == list || e.lists[1] == list;
     }
-    unsigned listOf(unsigned code) const { return entries[code / 2].lists[code % 2]; }
-    // byList gets the removal codes grouped by list, each group in the
-    // order of addition.
-    void groupByList()
-    {
-        byList.resize(2 * entries.size());
-        for(unsigned code = 0; code < byList.size(); ++code) byList[code] = code;
-        std::stable_sort(byList.begin(), byList.end(), [this](unsigned a, unsigned b) { return listOf(a) < listOf(b); });
-        position.assign(2 * entries.size(), NONE);
-    }
+    // Takes out of list every element added to leave it, in rank order.
     template<class List>
-    void replay(List& list, unsigned listIndex, unsigned start, unsigned end)
+    void replay(List& list, unsigned listIndex)
     {
-        // Where the elements to remove are now (scanning stops once all are found).
-        unsigned toFind = end - start;
-        for(unsigned i = 0; i < list.size() && toFind > 0; ++i) {
-            unsigned code = codeOf(rankOf(list[i]), listIndex);
-            if(code == NONE || position[code] != NONE) continue;
-            position[code] = i;
-            --toFind;
-        }
-        for(unsigned j = start; j < end; ++j) {
-            unsigned p = position[byList[j]];
-            if(p == NONE) continue;
+        found.clear();
+        unsigned rank;
+        for(unsigned i = 0; i < list.size(); ++i)
+            if(leaves(list[i], listIndex, rank)) found.push_back(Found{rank, i});
+        // Ranks are unique: the order is the order of addition.
+        std::sort(found.begin(), found.end());
+        for(Found& f : found) {
             unsigned last = list.size() - 1;
             T moved = list[last];
-            list[p] = moved;
+            list[f.position] = moved;
             list.shrink(last);
-            if(p == last) continue;
-            unsigned code = codeOf(rankOf(moved), listIndex);
-            if(code != NONE && position[code] == last) position[code] = p;
+            Entry& e = entries[f.rank];
+            e.lists[e.lists[0] == listIndex ? 0 : 1] = NONE;
+            // The last element takes the place; if it leaves later, its
+            // removal (ranked after this one) finds it there.
+            if(f.position == last || !leaves(moved, listIndex, rank)) continue;
+            std::lower_bound(found.begin(), found.end(), Found{rank, 0})->position = f.position;
         }
     }
 
     std::vector<Entry> entries;
-    // By removal code (2 * rank + which of its two lists): where the element
-    // is in that list, NONE until it is found.
-    std::vector<unsigned> position;
-    std::vector<unsigned> byList;
+    // The removals of the list being replayed.
+    std::vector<Found> found;
 };
 
 #endif
