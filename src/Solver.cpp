@@ -341,8 +341,10 @@ enum WatchVisit { STAYS_SATISFIED, MOVES, UNIT };
 // other watch is true, or else the false watch goes to position 1 and the
 // clause watches the first non-false literal from position 2 on (its table
 // index in moveTo), or is unit (or false) in lits[0].
-// A kept clause is left as it is: which of its two watches comes first is
-// read by nothing before its next visit, which puts the false one second.
+// A kept clause is left as it is: its next visit puts the false watch
+// second, and until then nothing depends on which of the two comes first
+// (a clause is the reason only of its literal 0, put there by the visit
+// that found it unit, and its lists are not walked while it is a reason).
 template<class Lits>
 __attribute__((always_inline)) inline WatchVisit visitWatch(typename Lits::Item* lits, unsigned size, typename Lits::Item falseLit,
                                                             const uint8_t* values, unsigned& moveTo)
@@ -1107,8 +1109,8 @@ void Solver::minisatDeletion()
     unsigned n = learnedClauses.size();
     if(n == 0) return;
     Activity extra = deletionCounters.increment / n;
-    clausesToDelete.reserve(n / 2 + 1);
     learnedClauses.stableSort([](const Clause* a, const Clause* b) { return a->activity() < b->activity(); });
+    clausesToDelete.reserve(n / 2 + 1);
     unsigned deleted = 0, j = 0;
     for(unsigned i = 0; i < n; ++i) {
         Clause* c = learnedClauses[i];
