@@ -309,7 +309,6 @@ namespace
 struct NarrowLiterals
 {
     typedef uint16_t Item;
-    static bool isTrue(const uint8_t* values, Item l) { return values[l] == TRUE; }
     static bool isFalse(const uint8_t* values, Item l) { return values[l] == FALSE; }
     // Two literals as one word, a literal's bits, the bits that compare.
     typedef uint32_t Pair;
@@ -324,7 +323,6 @@ struct NarrowLiterals
 struct WideLiterals
 {
     typedef Literal Item;
-    static bool isTrue(const uint8_t* values, Item l) { return Variables::isTrueIn(values, l); }
     static bool isFalse(const uint8_t* values, Item l) { return Variables::isFalseIn(values, l); }
     typedef uint64_t Pair;
     static uint32_t word(Item l) { uint32_t w; std::memcpy(&w, static_cast<const void*>(&l), sizeof(w)); return w; }
@@ -958,6 +956,12 @@ bool Solver::isLocked(const Clause* c) const
 
 void Solver::giveUpClause(Clause* c) { clausesToDelete.add(c, (*c)[0].getIndex(), (*c)[1].getIndex()); }
 
+void Solver::giveUpLearnedClause(Clause* c)
+{
+    literalsInLearnedClauses -= c->size();
+    giveUpClause(c);
+}
+
 // The watch lists end as if each clause had been detached in turn, in the
 // order they were given up; nothing reads them in between.
 void Solver::deleteGivenUpClauses()
@@ -1089,8 +1093,7 @@ void Solver::glucoseDeletion()
     for(unsigned i = 0; i < n; ++i) {
         Clause* c = learnedClauses[i];
         if(c->lbd() > 2 && c->canBeDeleted() && !isLocked(c) && deleted < limit) {
-            literalsInLearnedClauses -= c->size();
-            giveUpClause(c);
+            giveUpLearnedClause(c);
             ++deleted;
             continue;
         }
@@ -1115,8 +1118,7 @@ void Solver::minisatDeletion()
     for(unsigned i = 0; i < n; ++i) {
         Clause* c = learnedClauses[i];
         if(!isLocked(c) && (deleted < n / 2 || c->activity() < extra)) {
-            literalsInLearnedClauses -= c->size();
-            giveUpClause(c);
+            giveUpLearnedClause(c);
             ++deleted;
             continue;
         }

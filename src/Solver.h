@@ -523,6 +523,8 @@ private:
     // (deleteGivenUpClauses), with the watch lists as findAndRemove on the
     // lists of positions 0 and 1 of each clause in turn would leave them.
     void giveUpClause(Clause* c);
+    // The same for a learned clause, whose literals leave the count.
+    void giveUpLearnedClause(Clause* c);
     void deleteGivenUpClauses();
     // Puts the input clause c on the watch lists of its first two literals.
     void watchInputClause(Clause* c);
