@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing dorv need, when missing.
 set -euo pipefail
-pkgs=(cmake g++ make pkg-config libboost-graph-dev libgtest-dev python3 libpython3-dev gringo clasp minisat)
+pkgs=(cmake g++ clang make pkg-config libboost-graph-dev libgtest-dev python3 libpython3-dev gringo clasp minisat)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

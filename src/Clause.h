@@ -104,7 +104,7 @@ public:
         if(onHeap_ || !literalsFitNarrow()) return false;
         for(unsigned i = 0; i < size_; ++i) {
             uint16_t index = inlineLiterals()[i].getIndex();
-            std::memcpy(tail_ + i * sizeof(uint16_t), &index, sizeof(index));
+            std::memcpy(tail() + i * sizeof(uint16_t), &index, sizeof(index));
         }
         narrow_ = 1;
         return true;
@@ -204,8 +204,8 @@ public:
 
     // The literals for the watch walk: 16-bit table indices of a narrow
     // clause, or the 32-bit literals of a wide one.
-    uint16_t* narrowLiterals() { assert(narrow_); return reinterpret_cast<uint16_t*>(tail_); }
-    const uint16_t* narrowLiterals() const { assert(narrow_); return reinterpret_cast<const uint16_t*>(tail_); }
+    uint16_t* narrowLiterals() { assert(narrow_); return reinterpret_cast<uint16_t*>(tail()); }
+    const uint16_t* narrowLiterals() const { assert(narrow_); return reinterpret_cast<const uint16_t*>(tail()); }
     Literal* wideLiterals() { assert(!narrow_); return onHeap_ ? heap().literals : inlineLiterals(); }
     const Literal* wideLiterals() const { assert(!narrow_); return onHeap_ ? heap().literals : inlineLiterals(); }
 
@@ -312,13 +312,19 @@ private:
         c->canBeDeleted_ = 1;
     }
 
-    Literal* inlineLiterals() { return reinterpret_cast<Literal*>(tail_); }
-    const Literal* inlineLiterals() const { return reinterpret_cast<const Literal*>(tail_); }
-    Heap& heap() { return *reinterpret_cast<Heap*>(tail_); }
-    const Heap& heap() const { return *reinterpret_cast<const Heap*>(tail_); }
-    void* coldAddress() { return tail_ + inlineRoom_ * sizeof(uint16_t); }
+    // The storage from tail_ on, as a plain pointer: a clause's inline room
+    // and cold fields may reach past the end of tail_ (into the storage
+    // allocated with the object), so they are never addressed through the
+    // array itself.
+    unsigned char* tail() { return tail_; }
+    const unsigned char* tail() const { return tail_; }
+    Literal* inlineLiterals() { return reinterpret_cast<Literal*>(tail()); }
+    const Literal* inlineLiterals() const { return reinterpret_cast<const Literal*>(tail()); }
+    Heap& heap() { return *reinterpret_cast<Heap*>(tail()); }
+    const Heap& heap() const { return *reinterpret_cast<const Heap*>(tail()); }
+    void* coldAddress() { return tail() + inlineRoom_ * sizeof(uint16_t); }
     Cold& cold() { return *reinterpret_cast<Cold*>(coldAddress()); }
-    const Cold& cold() const { return *reinterpret_cast<const Cold*>(tail_ + inlineRoom_ * sizeof(uint16_t)); }
+    const Cold& cold() const { return *reinterpret_cast<const Cold*>(tail() + inlineRoom_ * sizeof(uint16_t)); }
 
     // Moves the literals to a heap array of the given capacity (32-bit
     // literals: a narrow clause widens).
