@@ -375,10 +375,11 @@ TEST(CombinedHeuristic, CyclicTimeModeComesBackToTheFirstMember)
 
 TEST(CombinedHeuristic, MembersWithWrongInputAreRemovedInOrder)
 {
+    // Before the engine: the members it still holds at its end write here.
+    bool deleted[4] = {false, false, false, false};
     Solver solver;
     CombinedHeuristic* combined = new CombinedHeuristic(solver, 1, 100, false);
     const char* names[] = {"a", "b", "c", "d"};
-    bool deleted[4] = {false, false, false, false};
     ScriptedHeuristic* members[4];
     for(unsigned i = 0; i < 4; ++i) {
         members[i] = new ScriptedHeuristic(solver, nullptr, names[i]);
