@@ -1,6 +1,5 @@
 #include "heuristic/domain/CombinedHeuristic.h"
 
-
 #include "heuristic/domain/HeuristicFactories.h"
 #include "heuristic/domain/HeuristicUtil.h"
 #include "heuristic/domain/MinisatHeuristic.h"

@@ -17,7 +17,6 @@
 // CombinedHeuristic::addHeuristic and the tests only use the builders.
 #include "heuristic/domain/HeuristicSelection.h"
 
-
 #include "DorvFacade.h"
 #include "heuristic/domain/CombinedHeuristic.h"
 #include "heuristic/domain/HeuristicBinding.h"

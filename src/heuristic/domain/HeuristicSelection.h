@@ -42,11 +42,9 @@ void setDecisionPolicy(DorvFacade& facade, unsigned policy, const std::string& h
 
 // The combined heuristic of a ';'-separated list of names; every piece,
 // empty ones included, must be a name the combined heuristic knows.
-// Otherwise null, after "Can not find heuristic <piece>" for every rejected
-// piece and "Can not use combined heuristic - using Minisat" on standard output.
-// A rejected list names each piece it could not use ("Can not find heuristic
-// ...") and ends with "Can not use combined heuristic - using Minisat"; these
-// lines wait for printSelectionMessages.
+// Otherwise null, after the messages "Can not find heuristic <piece>" for
+// every rejected piece and "Can not use combined heuristic - using Minisat",
+// which wait for printSelectionMessages.
 CombinedHeuristic* combinedHeuristicFromList(Solver& solver, const std::string& list);
 
 // Writes the messages of the heuristic's selection on standard output (in the
