@@ -75,12 +75,18 @@ void DorvFacade::readInput()
             ErrorMessage::errorDuringParsing("Unexpected symbol.");
         ErrorMessage::errorDuringParsing("The input is empty.");
     }
+    // The first character chooses the reader, and DIMACS input the DIMACS
+    // output form, which is in place when parsing starts.
+    bool dimacsInput = first == 'c' || first == 'p';
+    DimacsOutputBuilder* builder = nullptr;
+    if (dimacsInput) {
+        builder = new DimacsOutputBuilder();
+        installOutputBuilder(builder);
+    }
     solver.getChoiceHeuristic()->onStartingParsing();
     std::cin.putback(first);
 
-    if (first == 'c' || first == 'p') {
-        DimacsOutputBuilder* builder = new DimacsOutputBuilder();
-        installOutputBuilder(builder);
+    if (dimacsInput) {
         if (!greetingsAfterReading)
             builder->greetings();
         Dimacs dimacs(solver);

@@ -23,9 +23,8 @@ void Dimacs::parse()
 
 void Dimacs::parse(Istream& in)
 {
-    if (!in.readInfoDimacs(numberOfVariables, numberOfClauses, maxWeight))
+    if (!in.readInfoDimacs(numberOfVariables, numberOfClauses, maxWeight, &maxsat))
         ErrorMessage::errorDuringParsing("Unexpected symbol.");
-    maxsat = maxWeight != 0;
     readAllClauses(in);
 }
 
@@ -158,8 +157,10 @@ bool Dimacs::readWeightedClause(Istream& in)
     uint64_t weight = 0;
     if (!in.read(weight))
         ErrorMessage::errorDuringParsing("Unexpected symbol.");
-    // Weights from the top weight up are hard, however far above it.
-    if (weight >= maxWeight)
+    // Weights from the top weight up are hard, however far above it.  A
+    // header without a top weight (or with 0) has no hard clauses: every
+    // clause is soft with its weight, as in the weighted MaxSAT form.
+    if (maxWeight != 0 && weight >= maxWeight)
         return addHardClause(in, readNextLiteral(in));
 
     // A soft clause; without literals it is a constant cost: (~r) alone.

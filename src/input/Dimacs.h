@@ -50,7 +50,9 @@ private:
     Solver& solver;
     unsigned numberOfClauses;
     unsigned numberOfVariables;
+    // The top weight; 0 when the wcnf header gives none (no clause is hard).
     uint64_t maxWeight;
+    // A wcnf header was read.
     bool maxsat;
 
     // Per literal index: the number of the last clause that contained it.

@@ -242,7 +242,7 @@ void GringoNumericFormat::readAtomsTable(Istream& input)
     while(id != 0) {
         createStructures(id);
         // The name is the rest of the entry's own line.
-        bool lineEnded = input.terminator() == '\n' || input.eof();
+        bool lineEnded = Istream::isLineEnd(input.terminator()) || input.eof();
         if(!lineEnded)
             input.getline(name, MAX_NAME_LENGTH);
         if(lineEnded || name[0] == 0)

@@ -87,7 +87,7 @@ void Istream::skipBlanksAndComments()
         if (isBlank(c))
             ++idx;
         else if (c == 'c') {
-            while (!eof() && buff[idx] != '\n')
+            while (!eof() && !isLineEnd(buff[idx]))
                 ++idx;
             if (!eof())
                 ++idx;
@@ -170,22 +170,20 @@ bool Istream::read(std::string& word)
 void Istream::getline(char* buffer, unsigned bufferSize)
 {
     unsigned length = 0;
-    uint64_t lineLength = 0;
-    char last = 0;
-    for (char c = next(); !(c == END_MARK && atEnd) && c != '\n'; c = next()) {
+    char c = next();
+    for (; !(c == END_MARK && atEnd) && !isLineEnd(c); c = next()) {
         if (length < bufferSize)
             buffer[length++] = c;
-        ++lineLength;
-        last = c;
     }
-    if (last == '\r' && lineLength == length)
-        --length;
+    // A CRLF line end is one line end, not a CR line end and an empty line.
+    if (c == '\r' && peek() == '\n')
+        ++idx;
     buffer[length] = 0;
 }
 
 void Istream::skipSpacesOnLine()
 {
-    while (!eof() && (buff[idx] == ' ' || buff[idx] == '\t' || buff[idx] == '\r'))
+    while (!eof() && (buff[idx] == ' ' || buff[idx] == '\t'))
         ++idx;
 }
 
@@ -197,11 +195,11 @@ bool Istream::readOnLine(uint64_t& value, uint64_t limit, bool& lineOpen)
     if (eof() || !isCipher(buff[idx]))
         return false;
     readDigits(next(), value, limit);
-    lineOpen = lastTerminator != '\n' && !atEnd;
+    lineOpen = !isLineEnd(lastTerminator) && !atEnd;
     return true;
 }
 
-bool Istream::readInfoDimacs(unsigned& variables, unsigned& clauses, uint64_t& maxWeight)
+bool Istream::readInfoDimacs(unsigned& variables, unsigned& clauses, uint64_t& maxWeight, bool* weighted)
 {
     skipBlanksAndComments();
     if (next() != 'p' || (peek() != ' ' && peek() != '\t'))
@@ -212,6 +210,8 @@ bool Istream::readInfoDimacs(unsigned& variables, unsigned& clauses, uint64_t& m
         format += buff[idx++];
     if (format != "cnf" && format != "wcnf")
         return false;
+    if (weighted != nullptr)
+        *weighted = format == "wcnf";
     // The counts, and the top weight of a WCNF, belong to the header line: a
     // header without a top weight is followed by clauses, whose first number
     // must not be taken for it.
@@ -225,7 +225,7 @@ bool Istream::readInfoDimacs(unsigned& variables, unsigned& clauses, uint64_t& m
         readOnLine(maxWeight, UINT64_MAX, lineOpen);
     if (lineOpen) {
         skipSpacesOnLine();
-        if (!eof() && buff[idx] != '\n')
+        if (!eof() && !isLineEnd(buff[idx]))
             ErrorMessage::errorDuringParsing(format == "wcnf"
                 ? "Unexpected symbol: expected the end of the header line after the counts and the top weight."
                 : "Unexpected symbol: expected the end of the header line after the two counts.");

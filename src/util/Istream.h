@@ -36,8 +36,10 @@ public:
     // The next character without consuming it; END_MARK at the end of input.
     char peek() { return eof() ? END_MARK : buff[idx]; }
 
-    // A carriage return is white space: CRLF line ends read as LF ones.
+    // A carriage return is white space and ends a line as a line feed does:
+    // CRLF and CR-only line ends read as LF ones.
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
     static bool isCipher(char c) { return c >= '0' && c <= '9'; }
 
     void skipBlanks();
@@ -58,14 +60,16 @@ public:
     // Skip blanks, then the characters up to the next blank (consumed).
     bool read(std::string& word);
     // The rest of the line (at most size characters kept) into buffer,
-    // which needs room for size + 1 bytes; the '\n' is consumed, not kept,
-    // and so is a carriage return right before it.
+    // which needs room for size + 1 bytes; the line end (LF, CR or CRLF) is
+    // consumed, not kept.
     void getline(char* buffer, unsigned size);
 
     // The character that ended the last number read (END_MARK at the end).
     char terminator() const { return lastTerminator; }
 
-    bool readInfoDimacs(unsigned& variables, unsigned& clauses, uint64_t& maxWeight);
+    // The header line "p cnf V C" or "p wcnf V C [TOP]"; weighted (when
+    // given) tells whether it was a wcnf header.
+    bool readInfoDimacs(unsigned& variables, unsigned& clauses, uint64_t& maxWeight, bool* weighted = nullptr);
 
     // Bytes taken from the stream so far.
     uint64_t bytesRead() const { return bytes; }

@@ -134,7 +134,7 @@ def crlf(binary):
     """CRLF line ends give what LF ones give."""
     texts = ["c a comment\np cnf 3 3\n\n1 2 0\n-1 3 0\nc between\n-3 -2 0\n",
              "p wcnf 3 4 9\n9 1 2 0\n3 -2 0\n2 -1 0\nc a comment\n4 3 0\n",
-             "p wcnf 2 2\n5 1 0\n-1 2 0\n"]
+             "p wcnf 2 2\n5 1 0\n1 -1 2 0\n"]
     for text in texts:
         for args in ([], ["-n", "0"]):
             lf = run(binary, args, text)

@@ -95,10 +95,13 @@ def exact_cases(binary):
     form = optimization_form(out)
     check(form is not None and all(sorted(abs(l) for l in m) == [1, 2] for m, _ in form[0]),
           "relaxation variables printed: %r" % out)
-    # No top weight on the header line: read as CNF, with the weights as literals.
-    rc, out, err = run(binary, [], "p wcnf 3 2\n3 1 0\n2 -1 0\n")
-    check(rc == 10 and out.startswith(BANNER + "s SATISFIABLE\nc solution 1\nv ") and "\no " not in out,
-          "wcnf without top weight: %d %r" % (rc, out))
+    # No top weight on the header line (or 0): no clause is hard, every one is
+    # soft with its weight; the optimum gives up the clause of weight 2.
+    for header in ("p wcnf 3 2", "p wcnf 3 2 0"):
+        rc, out, err = run(binary, [], header + "\n3 1 0\n2 -1 0\n")
+        form = optimization_form(out)
+        check(rc == 10 and form is not None and form[2] == "OPTIMUM FOUND" and form[0][-1][1] == 2,
+              "%s without a top weight: %d %r" % (header, rc, out))
     for name, text in (("soft clause above the declared variables", "p wcnf 2 1 10\n3 3 0\n"),
                        ("hard clause above the declared variables", "p wcnf 2 2 10\n3 1 0\n10 1 3 0\n")):
         rc, out, err = run(binary, [], text)

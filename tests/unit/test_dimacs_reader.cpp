@@ -108,14 +108,22 @@ TEST(DimacsReader, WcnfEmptyAndFalsifiedSoftClausesAreConstantCosts)
     EXPECT_EQ(7u, r.solver->getPrecomputedCost(0));
 }
 
-TEST(DimacsReader, WcnfHeaderWithoutTopWeightIsReadAsCnf)
+TEST(DimacsReader, WcnfWithoutTopWeightHasOnlySoftClauses)
 {
-    // The weights are then literals: (5 v 1 v 2), (3 v -1).
-    Read r("p wcnf 3 2\n5 1 2 0\n3 -1 0\n");
-    EXPECT_FALSE(r.dimacs->isMaxsat());
-    EXPECT_FALSE(r.solver->isOptimizationProblem());
-    EXPECT_EQ(5u, r.variables());
-    EXPECT_EQ(2u, r.solver->numberOfClauses());
+    // The weighted MaxSAT form without a top weight, and a top weight of 0:
+    // no clause is hard, however heavy; each is soft with its weight.
+    const char* texts[] = {"p wcnf 3 2\n5 1 2 0\n3 -1 0\n", "p wcnf 3 2 0\n5 1 2 0\n3 -1 0\n",
+                           "p wcnf 3 2\r5 1 2 0\r3 -1 0\r"};
+    for (const char* text : texts) {
+        Read r(text);
+        EXPECT_TRUE(r.dimacs->isMaxsat()) << text;
+        EXPECT_EQ(0u, r.dimacs->getMaxWeight()) << text;
+        EXPECT_EQ(5u, r.variables()) << text;  // the header's 3 and two relaxation variables
+        ASSERT_EQ(2u, r.solver->numberOfOptimizationLiterals(0)) << text;
+        EXPECT_EQ(5u, r.soft(0).weight) << text;
+        EXPECT_EQ(3u, r.soft(1).weight) << text;
+        EXPECT_FALSE(r.solver->conflictDetected()) << text;
+    }
 }
 
 void readText(const char* text) { Read r(text); }

@@ -247,6 +247,10 @@ TEST(HeuristicSelection, RejectedListNamesEveryUnknownPiece)
         Solver solver;
         testing::internal::CaptureStdout();
         CombinedHeuristic* combined = domain::combinedHeuristicFromList(solver, c.list);
+        // They wait for the start of parsing, which knows the output form.
+        EXPECT_EQ("", testing::internal::GetCapturedStdout()) << c.list;
+        testing::internal::CaptureStdout();
+        domain::printSelectionMessages(solver);
         EXPECT_EQ(c.output, testing::internal::GetCapturedStdout()) << c.list;
         EXPECT_EQ(nullptr, combined) << c.list;
     }

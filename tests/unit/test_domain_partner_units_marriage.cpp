@@ -439,7 +439,7 @@ TEST(PupHeuristic, StatisticsAndTheResetAfterAnAnswerSet)
     EXPECT_FALSE(run.heuristic->modelFound);
 }
 
-TEST(PupHeuristic, NoDecisionsYetPrintsQuotientsOfZero)
+TEST(PupHeuristic, NoDecisionsYetPrintsAveragesOfZero)
 {
     Pup run("QUICKPUP");
     run.atoms(pupAtoms(1, 1, 2, {{1, 1}}));
@@ -449,7 +449,10 @@ TEST(PupHeuristic, NoDecisionsYetPrintsQuotientsOfZero)
     std::string out = testing::internal::GetCapturedStdout();
     size_t at = out.find("0 suggestions where already set to false ");
     ASSERT_NE(std::string::npos, at) << out;
-    EXPECT_NE(std::string::npos, out.find("nan (on average)\n", at)) << out;
+    // An average over no decisions is 0, not a quotient 0 / 0.
+    EXPECT_EQ(at, out.find("0 suggestions where already set to false 0 (on average)\n")) << out;
+    EXPECT_NE(std::string::npos, out.find("0 suggestions where already set to true 0 (on average)\n", at)) << out;
+    EXPECT_EQ(std::string::npos, out.find("nan")) << out;
 }
 
 // ---------------------------------------------------------------------------

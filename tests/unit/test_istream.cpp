@@ -88,6 +88,28 @@ TEST(Istream, CarriageReturnsAreBlanks)
     EXPECT_EQ(Istream::END_MARK, in.peek());
 }
 
+TEST(Istream, LoneCarriageReturnsEndLines)
+{
+    // Old Mac line ends: a CR alone ends a line, a CRLF is one line end.
+    std::istringstream text("c comment\r1\rname one\r\rname two\r\nlast");
+    Istream in(text);
+    unsigned u = 0;
+    ASSERT_TRUE(in.read(u));  // the comment ended at the CR
+    EXPECT_EQ(1u, u);
+    EXPECT_TRUE(Istream::isLineEnd(in.terminator()));
+    char line[32];
+    in.getline(line, 31);
+    EXPECT_STREQ("name one", line);
+    in.getline(line, 31);
+    EXPECT_STREQ("", line);  // CR CR: an empty line
+    in.getline(line, 31);
+    EXPECT_STREQ("name two", line);
+    EXPECT_EQ('l', in.peek());
+    in.getline(line, 31);
+    EXPECT_STREQ("last", line);
+    EXPECT_TRUE(in.eof());
+}
+
 TEST(Istream, ReadingAheadForLargeNumbers)
 {
     // A number may stand for as many variables as the input has bytes, plus
@@ -230,6 +252,11 @@ TEST(Istream, DimacsHeader)
         {"p wcnf 3 2", true, 3, 2, 0},
         {"p\tcnf 3 2 \r\n1 0", true, 3, 2, 0},
         {"p wcnf 3 2 7\r\n7 1 0", true, 3, 2, 7},
+        // A lone carriage return ends the header line as a line feed does.
+        {"p cnf 3 2\r1 2 0\r", true, 3, 2, 0},
+        {"p wcnf 3 2\r10 1 0\r", true, 3, 2, 0},
+        {"p wcnf 3 2 \r10 1 0\r", true, 3, 2, 0},
+        {"c comment\rp wcnf 3 2 7\r7 1 0", true, 3, 2, 7},
         {"p dnf 3 2\n", false, 0, 0, 0},
         {"pcnf 3 2\n", false, 0, 0, 0},
         {"p", false, 0, 0, 0},

@@ -234,7 +234,7 @@ void BinPackingHeuristic::onFinishedSolving(bool)
             }
         }
     }
-    std::cout << bins.size() << " bins specified; " << used << " bins used in solution" << std::endl;
+    StatisticsLine(solver) << bins.size() << " bins specified; " << used << " bins used in solution";
 }
 
 Heuristic* createBinPackingHeuristic(Solver& solver)

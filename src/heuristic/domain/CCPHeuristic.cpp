@@ -403,11 +403,11 @@ void CCPHeuristic::queueAddNeighbours(Vertex* v)
 void CCPHeuristic::onFinishedSolving(bool fromSolver)
 {
     if(fromSolver) return;
-    std::cout << "CCP" << std::endl;
-    std::cout << "fallback" << std::endl;
-    std::cout << "Number of conflict: " << conflicts << std::endl;
-    std::cout << "Number of Choices: " << choices << std::endl;
-    std::cout << "Number of Iterations: " << iterations << std::endl;
+    StatisticsLine(solver) << "CCP";
+    StatisticsLine(solver) << "fallback";
+    StatisticsLine(solver) << "Number of conflict: " << conflicts;
+    StatisticsLine(solver) << "Number of Choices: " << choices;
+    StatisticsLine(solver) << "Number of Iterations: " << iterations;
 }
 
 void CCPHeuristic::conflictOccurred()

@@ -1,13 +1,15 @@
 #include "heuristic/domain/CombinedHeuristic.h"
 
-#include <iostream>
-
 #include "heuristic/domain/HeuristicFactories.h"
 #include "heuristic/domain/HeuristicUtil.h"
 #include "heuristic/domain/MinisatHeuristic.h"
 
 CombinedHeuristic::CombinedHeuristic(Solver& s, unsigned m, unsigned t, bool c)
-    : Heuristic(s), index(0), threshold(t), mode(m), thresholdReached(0), cyclic(c), memberStart(), solvingStart(),
+    // Both clocks start with the heuristic and again when a ground program has
+    // been read: DIMACS input sends no end of parsing, and times counted from
+    // the clock's zero would be the seconds since the epoch.
+    : Heuristic(s), index(0), threshold(t), mode(m), thresholdReached(0), cyclic(c), memberStart(Clock::now()),
+      solvingStart(memberStart),
       fallback(new domain::MinisatHeuristic(s))
 {
 }
@@ -22,13 +24,13 @@ bool CombinedHeuristic::addHeuristic(std::string name)
 {
     for(char& ch : name) ch = HeuristicUtil::tolower(ch);
     if(name == "pup")
-        return addHeuristic("PuP heuristic", createPUPHeuristic(solver, false, false, true, false));
+        return addHeuristic(PUP_HEURISTIC_NAME, createPUPHeuristic(solver, false, false, true, false));
     if(name == "colouring")
-        return addHeuristic("colouring heuristic ", createColouringHeuristic(solver));
+        return addHeuristic(COLOURING_HEURISTIC_NAME, createColouringHeuristic(solver));
     if(name == "binpacking")
-        return addHeuristic("bin packing heuristic", createBinPackingHeuristic(solver));
+        return addHeuristic(BINPACKING_HEURISTIC_NAME, createBinPackingHeuristic(solver));
     if(name == "ccp")
-        return addHeuristic("ccp heuristic", createCCPHeuristic(solver, true, false));
+        return addHeuristic(CCP_HEURISTIC_NAME, createCCPHeuristic(solver, true, false));
     return false;
 }
 
@@ -100,9 +102,9 @@ void CombinedHeuristic::onFinishedSolving(bool fromSolver)
     fallback->onFinishedSolving(fromSolver);
     for(Heuristic* h : heuristics) h->onFinishedSolving(fromSolver);
     double seconds = std::chrono::duration<double>(Clock::now() - solvingStart).count();
-    std::cout << "solving time: " << seconds << std::endl;
-    std::cout << "fallback to minisat: " << (inMember() ? "no" : "yes") << std::endl;
-    std::cout << "treshold reached: " << thresholdReached << " times " << std::endl;
+    StatisticsLine(solver) << "solving time: " << seconds;
+    StatisticsLine(solver) << "fallback to minisat: " << (inMember() ? "no" : "yes");
+    StatisticsLine(solver) << "treshold reached: " << thresholdReached << " times ";
 }
 
 bool CombinedHeuristic::isInputCorrect()
@@ -114,7 +116,7 @@ bool CombinedHeuristic::isInputCorrect()
             ++i;
             continue;
         }
-        std::cout << names[i] << " will not be used because the input was not in the correct format" << std::endl;
+        StatisticsLine(solver) << names[i] << StatisticsLine::NOT_USED;
         delete heuristics[i];
         heuristics.erase(heuristics.begin() + i);
         names.erase(names.begin() + i);

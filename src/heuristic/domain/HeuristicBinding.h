@@ -4,6 +4,8 @@
 #include "heuristic/HeuristicStrategy.h"
 #include "Solver.h"
 #include "heuristic/domain/Heuristic.h"
+#include "heuristic/domain/HeuristicSelection.h"
+#include "heuristic/domain/HeuristicUtil.h"
 
 // Plugs a dorv-domain Heuristic into the engine: the engine's decision
 // heuristic interface, passing on only the events a Heuristic has and
@@ -15,7 +17,10 @@
 class HeuristicBinding : public HeuristicStrategy
 {
 public:
-    HeuristicBinding(Solver& s, Heuristic* h) : HeuristicStrategy(s), heuristic(h) {}
+    // name: the display name of a problem heuristic used alone, which then
+    // says when the input lacks its atoms; nullptr for any other.
+    HeuristicBinding(Solver& s, Heuristic* h, const char* name = nullptr)
+        : HeuristicStrategy(s), heuristic(h), aloneName(name) {}
     ~HeuristicBinding() override { delete heuristic; }
     HeuristicBinding(const HeuristicBinding&) = delete;
     HeuristicBinding& operator=(const HeuristicBinding&) = delete;
@@ -25,8 +30,14 @@ public:
     void addedVarName(Var, const std::string&) override {}
     void onNewVariable(Var var) override { heuristic->onNewVariable(var); }
     void onNewVariableRuntime(Var var) override { heuristic->onNewVariableRuntime(var); }
-    void onStartingParsing() override {}
-    void onFinishedParsing() override { heuristic->onFinishedParsing(); }
+    // Not an event of a Heuristic: the output form is known now.
+    void onStartingParsing() override { domain::printSelectionMessages(solver); }
+    void onFinishedParsing() override
+    {
+        heuristic->onFinishedParsing();
+        if (aloneName != nullptr && !heuristic->isInputCorrect())
+            StatisticsLine(solver) << aloneName << StatisticsLine::NOT_USED;
+    }
     void onStartingSimplifications() override {}
     void onFinishedSimplifications() override { heuristic->simplifyVariablesAtLevelZero(); }
     void onVariableElimination(Var) override {}
@@ -52,6 +63,7 @@ protected:
 
 private:
     Heuristic* heuristic;
+    const char* aloneName;
 };
 
 #endif

@@ -17,20 +17,34 @@
 // CombinedHeuristic::addHeuristic and the tests only use the builders.
 #include "heuristic/domain/HeuristicSelection.h"
 
-#include <iostream>
-
 #include "DorvFacade.h"
 #include "heuristic/domain/CombinedHeuristic.h"
 #include "heuristic/domain/HeuristicBinding.h"
 #include "heuristic/domain/HeuristicFactories.h"
+#include "heuristic/domain/HeuristicUtil.h"
 #include "heuristic/domain/MinisatHeuristic.h"
 #include "util/ErrorMessage.h"
 
 namespace domain {
 
-void installHeuristic(Solver& solver, Heuristic* heuristic)
+namespace {
+
+// The messages about a rejected list wait until the input's first character
+// has chosen the output form (see printSelectionMessages).
+std::vector<std::string> selectionMessages;
+
+}
+
+void printSelectionMessages(const Solver& solver)
 {
-    solver.setChoiceHeuristic(new HeuristicBinding(solver, heuristic));
+    for (const std::string& message : selectionMessages)
+        StatisticsLine(solver) << message;
+    selectionMessages.clear();
+}
+
+void installHeuristic(Solver& solver, Heuristic* heuristic, const char* name)
+{
+    solver.setChoiceHeuristic(new HeuristicBinding(solver, heuristic, name));
 }
 
 Heuristic* installedHeuristic(Solver& solver)
@@ -61,13 +75,13 @@ CombinedHeuristic* combinedHeuristicFromList(Solver& solver, const std::string& 
     bool accepted = true;
     for (const std::string& piece : pieces) {
         if (!combined->addHeuristic(piece)) {
-            std::cout << "Can not find heuristic " << piece << std::endl;
+            selectionMessages.push_back("Can not find heuristic " + piece);
             accepted = false;
         }
     }
     if (accepted)
         return combined;
-    std::cout << "Can not use combined heuristic - using Minisat" << std::endl;
+    selectionMessages.push_back("Can not use combined heuristic - using Minisat");
     delete combined;
     return nullptr;
 }
@@ -120,7 +134,7 @@ Heuristic* ccpHeuristic(Solver& solver, const std::string& option)
     else
         invalidValue("Invalid value for CPP heuristic option. Use A1A2, A2F, A2FO or A2AFO");
     CombinedHeuristic* combined = new CombinedHeuristic(solver, 2, 10, cyclic);
-    combined->addHeuristic("ccp heuristic", createCCPHeuristic(solver, orderFromSources, matchingFirst));
+    combined->addHeuristic(CCP_HEURISTIC_NAME, createCCPHeuristic(solver, orderFromSources, matchingFirst));
     return combined;
 }
 
@@ -131,6 +145,9 @@ void setDecisionPolicy(DorvFacade& facade, unsigned policy, const std::string& h
 {
     Solver& solver = facade.getSolver();
     Heuristic* heuristic = nullptr;
+    // A problem heuristic used alone says, as a member of a chain does, when
+    // the input lacks its atoms.
+    const char* alone = nullptr;
     switch (policy) {
         case POLICY_MINISAT:
             heuristic = new MinisatHeuristic(solver);
@@ -138,12 +155,15 @@ void setDecisionPolicy(DorvFacade& facade, unsigned policy, const std::string& h
             break;
         case POLICY_PUP:
             heuristic = heuristicFallback ? withFallback(solver, "pup") : pupHeuristic(solver, heuristicOption);
+            alone = heuristicFallback ? nullptr : PUP_HEURISTIC_NAME;
             break;
         case POLICY_COLOURING:
             heuristic = heuristicFallback ? withFallback(solver, "colouring") : createColouringHeuristic(solver);
+            alone = heuristicFallback ? nullptr : COLOURING_HEURISTIC_NAME;
             break;
         case POLICY_BINPACKING:
             heuristic = heuristicFallback ? withFallback(solver, "binpacking") : createBinPackingHeuristic(solver);
+            alone = heuristicFallback ? nullptr : BINPACKING_HEURISTIC_NAME;
             break;
         case POLICY_COMBINED:
             heuristic = combinedHeuristicFromList(solver, heuristicOption);
@@ -156,11 +176,12 @@ void setDecisionPolicy(DorvFacade& facade, unsigned policy, const std::string& h
             break;
         case POLICY_SM:
             heuristic = createStableMarriageHeuristic(solver, 0.4f, 500, 15, 5);
+            alone = SM_HEURISTIC_NAME;
             break;
         default:
             return;  // the solver's own activity heuristic stays
     }
-    installHeuristic(solver, heuristic);
+    installHeuristic(solver, heuristic, alone);
 }
 
 }

@@ -26,7 +26,9 @@ enum DecisionPolicy
 
 // Deletes the heuristic that decides in solver and puts heuristic in its
 // place; the solver owns it from then on.
-void installHeuristic(Solver& solver, Heuristic* heuristic);
+// name: the display name of a problem heuristic installed alone (see
+// HeuristicBinding), nullptr for any other.
+void installHeuristic(Solver& solver, Heuristic* heuristic, const char* name = nullptr);
 
 // The heuristic the solver decides with, or null when it is not a domain heuristic.
 Heuristic* installedHeuristic(Solver& solver);
@@ -40,9 +42,15 @@ void setDecisionPolicy(DorvFacade& facade, unsigned policy, const std::string& h
 
 // The combined heuristic of a ';'-separated list of names; every piece,
 // empty ones included, must be a name the combined heuristic knows.
-// Otherwise null, after "Can not find heuristic <piece>" for every rejected
-// piece and "Can not use combined heuristic - using Minisat" on standard output.
+// Otherwise null, after the messages "Can not find heuristic <piece>" for
+// every rejected piece and "Can not use combined heuristic - using Minisat",
+// which wait for printSelectionMessages.
 CombinedHeuristic* combinedHeuristicFromList(Solver& solver, const std::string& list);
+
+// Writes the messages of the heuristic's selection on standard output (in the
+// DIMACS output form as comment lines) and forgets them.  The facade's start
+// of parsing calls it, once the input has chosen the output form.
+void printSelectionMessages(const Solver& solver);
 
 // The pieces of text between ';'s: a piece is added at every ';' and after
 // the last character, even when empty (so "" gives one empty piece).

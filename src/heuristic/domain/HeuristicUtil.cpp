@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "Solver.h"
+#include "outputBuilders/DimacsOutputBuilder.h"
+
 namespace {
 
 // The characters strictly between positions from and to (npos counts as
@@ -92,4 +95,14 @@ unsigned InputCheck::readValue(const std::string& name, const std::string& text,
     unsigned number = 0;
     if(!HeuristicUtil::readNumber(text, base, &number)) reject(name + " does not hold a number from 0 to 4294967295");
     return number;
+}
+
+StatisticsLine::StatisticsLine(const Solver& solver)
+    : comment(dynamic_cast<const DimacsOutputBuilder*>(solver.getOutputBuilder()) != nullptr)
+{
+}
+
+StatisticsLine::~StatisticsLine()
+{
+    std::cout << (comment ? "c " : "") << text.str() << std::endl;
 }

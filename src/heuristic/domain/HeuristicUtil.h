@@ -1,9 +1,12 @@
 #ifndef DORV_DOMAIN_HEURISTICUTIL_H
 #define DORV_DOMAIN_HEURISTICUTIL_H
 
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+class Solver;
 
 // Taking atom names apart.  The domain heuristics remove every blank from a
 // name first (removeBlanks), then split its arguments.  Positions are found
@@ -57,6 +60,37 @@ public:
     // "017").  False for anything else (a sign, junk, an empty text, a
     // number that does not fit).
     static bool readNumber(const std::string& text, int base, unsigned* value);
+};
+
+// One line of a domain heuristic's statistics (or notices) on standard
+// output, written when the object goes, with a newline and a flush:
+//     StatisticsLine(solver) << "Number of conflict (minisat): " << conflicts;
+// In the DIMACS output form the line is a comment ("c ..."), so that the
+// output stays DIMACS.
+class StatisticsLine
+{
+public:
+    // What follows the name of a heuristic that lacks its atoms.
+    static constexpr const char* NOT_USED = " will not be used because the input was not in the correct format";
+
+    explicit StatisticsLine(const Solver& solver);
+    ~StatisticsLine();
+    StatisticsLine(const StatisticsLine&) = delete;
+    StatisticsLine& operator=(const StatisticsLine&) = delete;
+
+    template<class T>
+    StatisticsLine& operator<<(const T& value)
+    {
+        text << value;
+        return *this;
+    }
+
+    // An average over count events: 0 when there were none.
+    static double average(double sum, double count) { return count == 0 ? 0.0 : sum / count; }
+
+private:
+    bool comment;
+    std::ostringstream text;
 };
 
 // The atoms a heuristic reads may carry values it cannot use (negative or

@@ -1,8 +1,7 @@
 #include "heuristic/domain/MinisatHeuristic.h"
 
-#include <iostream>
-
 #include "Solver.h"
+#include "heuristic/domain/HeuristicUtil.h"
 
 namespace domain {
 
@@ -41,7 +40,7 @@ void MinisatHeuristic::conflictOccurred()
 
 void MinisatHeuristic::onFinishedSolving(bool)
 {
-    std::cout << "Number of conflict (minisat): " << conflicts << std::endl;
+    StatisticsLine(solver) << "Number of conflict (minisat): " << conflicts;
 }
 
 void MinisatHeuristic::bumpActivity(Var v)

@@ -3,10 +3,10 @@
 #include "heuristic/domain/PUPHeuristic.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "Solver.h"
 #include "heuristic/domain/HeuristicSelection.h"
+#include "heuristic/domain/HeuristicUtil.h"
 
 PUPHeuristic::Assignment* PUPHeuristic::entryOf(unsigned nodeIndex)
 {
@@ -427,21 +427,21 @@ unsigned PUPHeuristic::usedUnits() const
 
 void PUPHeuristic::printStatistics()
 {
-    std::cout << "PuP" << std::endl;
-    std::cout << "Heuristic time (preprocessing) " << preprocessingTime << " seconds" << std::endl;
-    std::cout << "Heuristic time (decision making) " << decisionTime << " seconds" << std::endl;
-    std::cout << resumes << " conflicts occured" << std::endl;
-    std::cout << ordersCreated << " orders were created" << std::endl;
-    std::cout << decisions << " heuristic decisions made" << std::endl;
-    std::cout << falseSuggestions << " suggestions where already set to false " << falseSuggestions / decisions
-              << " (on average)" << std::endl;
-    std::cout << trueSuggestions << " suggestions where already set to true " << trueSuggestions / decisions
-              << " (on average)" << std::endl;
-    std::cout << units.size() << " partnerunits were specified" << std::endl;
-    std::cout << usedUnits() << " partnerunits were used" << std::endl;
-    std::cout << orderEndsReached
-              << " times the last element in the order was handled without finding a solution (current solution was "
-                 "checked)"
-              << std::endl;
-    std::cout << "fallback to minisat: " << (fallbackState == 0 ? "no" : "yes (no solution found)") << std::endl;
+    StatisticsLine(solver) << "PuP";
+    StatisticsLine(solver) << "Heuristic time (preprocessing) " << preprocessingTime << " seconds";
+    StatisticsLine(solver) << "Heuristic time (decision making) " << decisionTime << " seconds";
+    StatisticsLine(solver) << resumes << " conflicts occured";
+    StatisticsLine(solver) << ordersCreated << " orders were created";
+    StatisticsLine(solver) << decisions << " heuristic decisions made";
+    StatisticsLine(solver) << falseSuggestions << " suggestions where already set to false "
+                           << StatisticsLine::average(falseSuggestions, decisions) << " (on average)";
+    StatisticsLine(solver) << trueSuggestions << " suggestions where already set to true "
+                           << StatisticsLine::average(trueSuggestions, decisions) << " (on average)";
+    StatisticsLine(solver) << units.size() << " partnerunits were specified";
+    StatisticsLine(solver) << usedUnits() << " partnerunits were used";
+    StatisticsLine(solver)
+        << orderEndsReached
+        << " times the last element in the order was handled without finding a solution (current solution was "
+           "checked)";
+    StatisticsLine(solver) << "fallback to minisat: " << (fallbackState == 0 ? "no" : "yes (no solution found)");
 }
