@@ -10,7 +10,8 @@ so such a member must not be eliminated.
 
 - The programs asp/hcf_member_unsupported_head*.lp|sm, with -n 0 under every
   setting that eliminates variables (dorv-script by default and with
-  --minisat-policy, dorv-domain with --heuristic-minisat).
+  --minisat-policy, dorv-domain with --heuristic-minisat), and -n 1 (in
+  ..._all_lost.sm every answer set was lost, so -n 1 said INCOHERENT).
 - The smallest of them with the member hidden and an atom that follows from
   it: the cautious consequences of both query algorithms under the same
   settings (named atoms are frozen in a query, a hidden one is not).
