@@ -43,6 +43,15 @@ void GringoNumericFormat::computeGusStructures()
         if(isHeadCycleFree(component)) {
             for(unsigned i = 0; i < component->size(); ++i) {
                 Var v = component->getVariable(i);
+                // The checker reads the value of every member during the
+                // search, which an eliminated variable only gets in a
+                // complete model.  A member is usually frozen as a support or
+                // body literal of another member's completion rule, but not
+                // when it joined the component only through a rule that can
+                // never support its head (another head is true at level 0):
+                // its clauses may then define it and the preprocessor would
+                // eliminate it.
+                solver.setFrozen(v);
                 ensureGUSData(solver, v);
                 solver.setComponent(v, component);
                 component->variableHasNoSourcePointer(v);

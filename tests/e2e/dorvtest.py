@@ -292,11 +292,11 @@ def check_answer_sets(results, bin_dir, text, expected, name, programs=("dorv-sc
         results.check(diff is None, f"{name} ({os.path.basename(program)}): {diff}")
 
 
-def dorv_diff_with_clasp(bin_dir, ground_text, expected, args=("-n", "0")):
-    """Solves a ground text with dorv-script; None when it exits cleanly with
-    clasp's answer sets `expected` (as compare_with_clasp judges them),
-    otherwise a description of the difference."""
-    models, incoherent, r = dorv_answer_sets(bin_dir, ground_text, args=args)
+def dorv_diff_with_clasp(bin_dir, ground_text, expected, args=("-n", "0"), program="dorv-script"):
+    """Solves a ground text with dorv-script (or `program`); None when it
+    exits cleanly with clasp's answer sets `expected` (as compare_with_clasp
+    judges them), otherwise a description of the difference."""
+    models, incoherent, r = dorv_answer_sets(bin_dir, ground_text, args=args, program=program)
     diff = compare_with_clasp(models, incoherent, expected, ground_text)
     if r.returncode != 0 or r.stderr:
         diff = f"exit {r.returncode}, stderr {r.stderr!r}"
@@ -462,10 +462,10 @@ def parse_clasp_cautious(stdout):
     return last
 
 
-def clasp_cautious(text, timeout=120):
+def clasp_cautious(text, timeout=120, options=()):
     """clasp's cautious consequences of a ground program or CNF text (weak
     constraints ignored); None when there is no model."""
-    _, out = clasp(["-e", "cautious", "-n", "0", "--opt-mode=ignore"], text, timeout)
+    _, out = clasp(["-e", "cautious", "-n", "0", "--opt-mode=ignore", *options], text, timeout)
     return parse_clasp_cautious(out)
 
 
@@ -587,14 +587,23 @@ def dorv_query(bin_dir, text, algorithm, extra=(), program="dorv-script"):
     return QueryOutput(r.stdout), r
 
 
-def check_query(results, bin_dir, text, expected, name, extra=(), program="dorv-script"):
-    """Checks both query algorithms on a ground text against `expected`
-    (frozenset of names, None for no answer set): clean exit, the answers
-    printed once each, "INCOHERENT" alone when there is no answer set."""
+def query_checks(bin_dir, text, expected, name, extra=(), program="dorv-script"):
+    """The checks of check_query as a list of (passed, description), for
+    callers that run programs in parallel and tally in one place."""
+    checks = []
     for algorithm in QUERY_ALGORITHMS:
         out, r = dorv_query(bin_dir, text, algorithm, extra, program)
         got = out.consequences()
         ok = r.returncode == 0 and not r.stderr and got == expected
-        results.check(ok, "%s (%s) %s: exit %d, stderr %r, got %s, expected %s" % (
+        checks.append((ok, "%s (%s) %s: exit %d, stderr %r, got %s, expected %s" % (
             name, program, algorithm, r.returncode, r.stderr, sorted(got) if isinstance(got, frozenset) else got,
-            sorted(expected) if expected is not None else None))
+            sorted(expected) if expected is not None else None)))
+    return checks
+
+
+def check_query(results, bin_dir, text, expected, name, extra=(), program="dorv-script"):
+    """Checks both query algorithms on a ground text against `expected`
+    (frozenset of names, None for no answer set): clean exit, the answers
+    printed once each, "INCOHERENT" alone when there is no answer set."""
+    for ok, what in query_checks(bin_dir, text, expected, name, extra, program):
+        results.check(ok, what)

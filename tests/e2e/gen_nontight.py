@@ -16,7 +16,10 @@ clasp 3.3.5, the reference, gets a few of the raw ground programs wrong (its
 equivalence preprocessing, and disjunctive rules with a head atom in their own
 negative body); the seeds that the tests use are free of them.
 
-Run as a script to print one program: gen_nontight.py SEED [qbf]
+`hcf_program(seed)` writes a larger head-cycle-free disjunctive program
+(25 to 60 atoms) in the numeric format.
+
+Run as a script to print one program: gen_nontight.py SEED [qbf|hcf]
 """
 import random
 import sys
@@ -108,6 +111,69 @@ def smodels_program(seed):
     return "\n".join(out)
 
 
+def hcf_program(seed, hidden=False):
+    """A head-cycle-free disjunctive program of 25 to 60 atoms in the numeric
+    format: disjunctions of 2 or 3 heads, normal rules, constraints and facts,
+    bodies of up to 3 literals.  Every atom has a layer; a positive body atom
+    lies in a layer no higher than the lowest of its rule's heads, and the
+    heads of a disjunction lie in different layers, so positive loops stay
+    within a layer and never pass through two heads of one rule.  Facts and
+    constraints "not a" make some heads true while reading, which leaves
+    their other heads unsupported there.  A head atom never occurs in its own
+    rule's negative body (clasp 3.3.5 gets a few such programs wrong).  Every
+    atom is named, unless `hidden` leaves about one in six unnamed."""
+    rng = random.Random(seed)
+    n_atoms = rng.randint(25, 60)
+    atoms = list(range(2, n_atoms + 2))
+    n_layers = rng.randint(2, max(2, n_atoms // 6))
+    layer = {a: rng.randrange(n_layers) for a in atoms}
+    lines, disjunctive_heads = [], []
+
+    def body(heads):
+        size = rng.choice([0, 1, 1, 2, 2, 3, 3])
+        top = min(layer[h] for h in heads) if heads else n_layers
+        below = [a for a in atoms if layer[a] <= top and a not in heads]
+        neg, pos = [], []
+        for _ in range(size):
+            if below and rng.random() < 0.55:
+                pos.append(rng.choice(below))
+            else:
+                neg.append(rng.choice([a for a in atoms if a not in heads]))
+        return sorted(set(neg)), sorted(set(pos))
+
+    for _ in range(rng.randint(n_atoms // 2, 3 * n_atoms // 2)):
+        r = rng.random()
+        if r < 0.05:  # fact
+            lines.append(_rule(1, [rng.choice(atoms)], [], []))
+        elif r < 0.60:  # disjunction of heads in different layers
+            k = min(rng.choice([2, 2, 3]), n_layers)
+            heads = [rng.choice([a for a in atoms if layer[a] == l])
+                     for l in rng.sample(sorted(set(layer.values())), k)]
+            neg, pos = body(heads)
+            lines.append(_rule(8, heads, neg, pos))
+            disjunctive_heads.extend(heads)
+        elif r < 0.93:  # normal rule
+            h = rng.choice(atoms)
+            neg, pos = body([h])
+            lines.append(_rule(1, [h], neg, pos))
+        else:  # constraint of 2 or 3 literals
+            neg, pos = [], []
+            for a in rng.sample(atoms, rng.randint(2, 3)):
+                (neg if rng.random() < 0.4 else pos).append(a)
+            lines.append(_rule(1, [1], neg, pos))
+    # Some heads of disjunctions are facts or must be true ("not a" as a
+    # constraint).
+    for _ in range(rng.randint(0, 5)):
+        if disjunctive_heads:
+            h = rng.choice(disjunctive_heads)
+            lines.append(_rule(1, [h], [], []) if rng.random() < 0.6 else _rule(1, [1], [h], []))
+    rng.shuffle(lines)
+    names = [a for a in atoms if not hidden or rng.random() < 0.85]
+    out = lines + ["0"] + [f"{a} a{a - 2}" for a in names]
+    out += ["0", "B+", "0", "B-", "1", "0", "1", ""]
+    return "\n".join(out)
+
+
 def qbf_program(seed):
     rng = random.Random(seed)
     nx, ny = rng.randint(2, 5), rng.randint(3, 7)
@@ -140,4 +206,5 @@ def qbf_fixed(seed, nx, ny, terms):
 
 if __name__ == "__main__":
     seed = int(sys.argv[1])
-    sys.stdout.write(qbf_program(seed) if sys.argv[2:] == ["qbf"] else smodels_program(seed))
+    kind = sys.argv[2] if len(sys.argv) > 2 else ""
+    sys.stdout.write({"qbf": qbf_program, "hcf": hcf_program}.get(kind, smodels_program)(seed))
