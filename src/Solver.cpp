@@ -419,15 +419,19 @@ void Solver::recordPropagatorForUnroll(Propagator* p)
     p->inVectorOfUnroll = currentDecisionLevel;
 }
 
-void Solver::runPropagators(Var v, Literal falseLit, Vector<std::pair<Propagator*, int> >& list)
+bool Solver::runPropagators(Var v, Literal falseLit, Vector<std::pair<Propagator*, int> >& list)
 {
+    unsigned level = getDecisionLevel(v);
     for(unsigned i = 0; i < list.size(); ++i) {
         Propagator* p = list[i].first;
         if(p->onLiteralFalse(*this, falseLit, list[i].second)) recordPropagatorForUnroll(p);
         // A plug-in may have gone back below the level of v: the rest of
-        // the list need not hear of it.
-        if(conflictDetected() || isUndefined(v)) return;
+        // the list must not hear of it, even when the plug-in's inference
+        // gave v a value again (falseLit may now be true).
+        if(currentDecisionLevel < level) return false;
+        if(conflictDetected()) return true;
     }
+    return true;
 }
 
 void Solver::pushPostPropagator(PostPropagator* p)
@@ -458,9 +462,9 @@ bool Solver::propagateToFixpoint()
         unitPropagation(v);
         if(conflictDetected()) return false;
         if(withPropagators) {
-            propagation(v);
+            bool stands = propagation(v);
             if(conflictDetected()) return false;
-            postPropagation(v);
+            if(stands) postPropagation(v);
         }
     }
     return true;
@@ -566,8 +570,7 @@ unsigned Solver::solvePropagators(std::vector<Literal>& assumptions)
                 Var v = variables.getNextVariableToPropagate();
                 shortPropagation(v);
                 if(!conflictDetected()) unitPropagation(v);
-                if(!conflictDetected()) propagation(v);
-                if(!conflictDetected()) postPropagation(v);
+                if(!conflictDetected() && propagation(v) && !conflictDetected()) postPropagation(v);
                 if(conflictDetected()) {
                     ++learnedFromConflicts;
                     if(currentDecisionLevel == 0 || !analyzeConflict()) return INCOHERENT;

@@ -216,12 +216,16 @@ public:
     void shortPropagation(Var v);
     void unitPropagation(Var v);
     // The propagator and post-propagator stages for v; most literals have
-    // nobody to tell, which is decided here without a call.
-    void propagation(Var v)
+    // nobody to tell, which is decided here without a call.  False when a
+    // plug-in went back below the level of v: what v's assignment would
+    // still have told is void, and v is propagated again if it gets a value
+    // below.
+    bool propagation(Var v)
     {
         Literal falseLit = variables.getFalseLiteral(v);
         LiteralListeners* listening = listenersOf(falseLit);
-        if(listening != nullptr && !listening->variablePropagators.empty()) runPropagators(v, falseLit, listening->variablePropagators);
+        if(listening == nullptr || listening->variablePropagators.empty()) return true;
+        return runPropagators(v, falseLit, listening->variablePropagators);
     }
     void postPropagation(Var v)
     {
@@ -533,7 +537,7 @@ private:
     void removeFromOccurrences(Clause* c, Literal except);
     void removeFromClauses(Clause* c);
     void pushPostPropagator(PostPropagator* p);
-    void runPropagators(Var v, Literal falseLit, Vector<std::pair<Propagator*, int> >& list);
+    bool runPropagators(Var v, Literal falseLit, Vector<std::pair<Propagator*, int> >& list);
     void runPostPropagators(Literal falseLit);
     void recordPropagatorForUnroll(Propagator* p);
     // 0: fixpoint reached; 1: something was assigned or a conflict was

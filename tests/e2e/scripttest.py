@@ -50,6 +50,23 @@ def events(stderr, tag=None):
     return out
 
 
+def without_models(r):
+    """The completed process r with the MODEL lines of the test heuristic
+    taken off its standard error (what is left there is a fault)."""
+    if r is None:
+        return None
+    kept = [line for line in r.stderr.splitlines(True) if not line.startswith("MODEL")]
+    return subprocess.CompletedProcess(r.args, r.returncode, r.stdout, "".join(kept))
+
+
+def run_in_time(bin_dir, stdin, args=(), configs=None, timeout=60):
+    """run, or None when the run does not end within timeout seconds."""
+    try:
+        return run(bin_dir, stdin, args, configs, timeout)
+    except subprocess.TimeoutExpired:
+        return None
+
+
 def models_from_script(stderr):
     """The answer sets the heuristic was told about (MODEL lines)."""
     return [frozenset(line.split()[1:]) for line in stderr.splitlines() if line.startswith("MODEL")]

@@ -97,6 +97,8 @@ def heuristic_errors(bin_dir, results):
         ({"factorFallback": [2, 7]}, "Variable 7 does not exist."),
         ({"signFallback": [99]}, "Variable 99 does not exist."),
         ({"signFallback": [-7]}, "Variable 7 does not exist."),
+        ({"signFallback": [0]}, "Variable 0 does not exist."),
+        ({"signFallback": [3, 0, -2]}, "Variable 0 does not exist."),
         ({"initFallback": [10, BIG]}, f"Variable {BIG} does not exist."),
         ({"initFallback": [10, -BIG]}, f"Variable {-BIG} does not exist."),
         ({"initFallback": [2**32 + 10, 3]},

@@ -168,7 +168,7 @@ void ExternalHeuristic::signFallback()
     interpreter->callListMethod("signFallback", literals);
     for(unsigned i = 0; i < literals.size(); ++i) {
         uint64_t v = scriptVariable(literals[i]);
-        if(v >= solver.numberOfVariables()) noSuchVariable(std::to_string(v));
+        if(v == 0 || v >= solver.numberOfVariables()) noSuchVariable(std::to_string(v));
         minisatHeuristic->setSign(static_cast<Var>(v), literals[i] <= 0 ? 1 : 0);
     }
 }

@@ -18,6 +18,9 @@ DORV_CFG_heur_scripted:
   forget     names of functions to remove after the first choiceVars call
   list       answer with a full list of choices (every variable in the
              order) instead of one choice
+  exhausted  the answer when no variable of the order is free (variables
+             the algorithms add later are not in it): [4, 0] (give up) by
+             default, [1, 2, 0] hands one decision to the fallback
 The heuristic follows the assignment through the events and compares it with
 the partial interpretation of every choiceVars call, and checks every answer
 set against the clauses it was told about; a difference is written as a
@@ -141,7 +144,7 @@ def choiceVars(*interpretation):
     free = [lit for lit in order() if abs(lit) not in known]
     if cfg.get("list"):
         return [preferred(abs(lit)) for lit in order()]
-    return [preferred(abs(free[0]))] if free else [4, 0]
+    return [preferred(abs(free[0]))] if free else cfg.get("exhausted", [4, 0])
 
 
 def onChoiceContradictory(choice):
