@@ -8,6 +8,7 @@
 Cost WeakInterface::lb_ = 0;
 Cost WeakInterface::ub_ = NO_COST;
 unsigned WeakInterface::level_ = 0;
+std::vector<Cost> WeakInterface::bestCosts_;
 
 WeakInterface::WeakInterface(Solver& s)
     : solver(s), numberOfCalls(0), disjCoresPreprocessing(false), mixedApproach(false), weight(UINT64_MAX)
@@ -16,6 +17,7 @@ WeakInterface::WeakInterface(Solver& s)
 
 unsigned WeakInterface::solve()
 {
+    bestCosts_.clear();
     if(dorv::Options::computeFirstModel)
     {
         solver.setMaxNumberOfSeconds(dorv::Options::budget);
@@ -34,7 +36,11 @@ unsigned WeakInterface::solve()
     {
         level_ = i;
         solver.simplifyOptimizationLiterals(i);
-        ub_ = NO_COST;
+        // The best answer set printed so far meets every bound the levels
+        // above have set: its cost here is the bound to beat, and a model
+        // that does not beat it is no improvement, whatever the algorithm
+        // finds first on this level.
+        ub_ = i < bestCosts_.size() ? bestCosts_[i] : NO_COST;
         lb_ = solver.getPrecomputedCost(i);
 
         unsigned result = run();
@@ -70,6 +76,7 @@ void WeakInterface::foundAnswerSet(Cost cost)
         solver.getChoiceHeuristic()->onAnswerSet();
     Vector<Cost> costs;
     solver.computeCostOfModel(costs);
+    bestCosts_.assign(costs.begin(), costs.end());
     solver.getOutputBuilder()->foundModelOptimization(costs);
 }
 

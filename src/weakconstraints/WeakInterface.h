@@ -85,6 +85,9 @@ protected:
     static Cost lb_;
     static Cost ub_;
     static unsigned level_;
+    // The costs of every level of the last answer set printed, the best one
+    // found (index = level; empty before the first).
+    static std::vector<Cost> bestCosts_;
 };
 
 #endif

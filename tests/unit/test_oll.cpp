@@ -261,8 +261,9 @@ TEST(Oll, ZeroCostOptimumAndIncoherentProgram)
     Solver s1;
     Recorder* rec;
     EXPECT_EQ(optimize(zero, rec, s1), OPTIMUM_FOUND);
-    // One model per level, each of cost 0.
-    ASSERT_EQ(rec->models.size(), 2u);
+    // The first model costs 0 on both levels: the lower level finds no
+    // better one, and prints nothing more.
+    ASSERT_EQ(rec->models.size(), 1u);
     for(const Recorder::Model& m : rec->models) EXPECT_EQ(m.costs, std::vector<uint64_t>({0, 0}));
     EXPECT_TRUE(rec->lowerBounds.empty());
 
