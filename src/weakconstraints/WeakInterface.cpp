@@ -71,13 +71,16 @@ void WeakInterface::foundAnswerSet(Cost cost)
 
     if(!solver.lateHeuristicEvents())
         solver.getChoiceHeuristic()->onAnswerSet();
-    solver.printAnswerSet();
-    if(solver.lateHeuristicEvents())
-        solver.getChoiceHeuristic()->onAnswerSet();
     Vector<Cost> costs;
     solver.computeCostOfModel(costs);
     bestCosts_.assign(costs.begin(), costs.end());
+    // The model and its costs are printed as one text.
+    solver.printAnswerSet();
     solver.getOutputBuilder()->foundModelOptimization(costs);
+    // The late event comes after the answer, so that what the heuristic
+    // prints then does not come between the model and its cost line.
+    if(solver.lateHeuristicEvents())
+        solver.getChoiceHeuristic()->onAnswerSet();
 }
 
 void WeakInterface::resetSolver()
