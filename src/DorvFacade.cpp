@@ -94,7 +94,11 @@ void DorvFacade::readInput()
 
 void DorvFacade::greetings()
 {
-    solver.getOutputBuilder()->greetings();
+    // A formula printed in DIMACS form stays DIMACS: the banner is a comment.
+    if (printDimacs)
+        solver.getOutputBuilder()->greetingsAsComment();
+    else
+        solver.getOutputBuilder()->greetings();
 }
 
 void DorvFacade::solve()
