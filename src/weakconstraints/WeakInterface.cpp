@@ -64,16 +64,33 @@ unsigned WeakInterface::solve()
     return OPTIMUM_FOUND;
 }
 
+namespace {
+
+// Lexicographically smaller, the highest level first.
+bool cheaper(const Vector<Cost>& costs, const std::vector<Cost>& best)
+{
+    if(best.size() != costs.size()) return true;
+    for(unsigned i = costs.size(); i-- > 0;)
+        if(costs[i] != best[i]) return costs[i] < best[i];
+    return false;
+}
+
+}
+
 void WeakInterface::foundAnswerSet(Cost cost)
 {
-    if(!(cost < ub_)) return;
-    ub_ = cost;
+    Vector<Cost> costs;
+    solver.computeCostOfModel(costs);
+    // A model that costs the best so far on this level may still be cheaper
+    // on the levels below: it is printed too, so that the answer kept for
+    // a kill is always the best one found.
+    bool better = cheaper(costs, bestCosts_);
+    if(cost < ub_) ub_ = cost;
+    if(!better) return;
+    bestCosts_.assign(costs.begin(), costs.end());
 
     if(!solver.lateHeuristicEvents())
         solver.getChoiceHeuristic()->onAnswerSet();
-    Vector<Cost> costs;
-    solver.computeCostOfModel(costs);
-    bestCosts_.assign(costs.begin(), costs.end());
     // The model and its costs are printed as one text.
     solver.printAnswerSet();
     solver.getOutputBuilder()->foundModelOptimization(costs);
