@@ -7,11 +7,16 @@ through every point.  Then: exit code 11 and "Killed: Bye!"; standard output
 is what the run without a kill printed up to the end of one of its answers
 (an answer set together with its cost line), nothing cut off; --multi and
 --printlatestmodel print one of the answers found, whole, with the cost of
-that very answer set."""
+that very answer set.  Then, in the full run, SIGTERM at random times
+during a long weighted vertex cover (mgd), sent to dorv-script itself:
+the same holds for what it leaves."""
 import os
 import random
+import re
+import signal
 import subprocess
 import sys
+import time
 
 import dorvtest as t
 from gen_weak_programs import program_cost, random_program
@@ -86,10 +91,45 @@ def check_case(f, driver, name, args, text, form, truth, sample):
         f.check(not faults, "%s: %s" % (what, "; ".join(faults)))
 
 
+def vertex_cover():
+    """A weighted vertex cover of 250 nodes that mgd takes seconds over;
+    returns the ground text and the weight of each in(X) atom by name."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "kill", "vertex_cover.lp")
+    with open(path) as f:
+        text = f.read()
+    weight = {"in(%s)" % x: int(w) for x, w in re.findall(r"w\((\d+),(\d+)\)", text)}
+    return t.ground(text), weight
+
+
+def timed_kills(f, dorv, runs):
+    g, weight = vertex_cover()
+    rng = random.Random(25)
+    forms = [("competition", ["--competition-output"]), ("multi", ["--multi"]), ("default", [])]
+    for run in range(runs):
+        form, options = forms[run % len(forms)]
+        p = subprocess.Popen([dorv, "--weakconstraints-algorithm=mgd"] + options, stdin=subprocess.PIPE,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        p.stdin.write(g.encode())
+        p.stdin.close()
+        p.stdin = None
+        time.sleep(rng.uniform(0.05, 1.5))
+        p.send_signal(signal.SIGTERM)
+        out, err = p.communicate(timeout=60)
+        got = t.FormOutput(form, out.decode(errors="replace"))
+        faults = list(got.bad[:2])
+        for answer, cost in got.answers:
+            if cost != [sum(weight[a] for a in answer)]:
+                faults.append("an answer set of cost %d printed with COST %s" % (sum(weight[a] for a in answer), cost))
+        f.check(p.returncode == 11 and not faults, "vertex cover, %s, killed after a while: exit %d, %s"
+                % (form, p.returncode, "; ".join(faults[:3])))
+
+
 def main():
     bin_dir = t.parse_args(__doc__).bin_dir
     driver = os.path.join(bin_dir, "dorv-killpoint")
     f = t.Failures()
+    if not t.quick():
+        timed_kills(f, t.binary(bin_dir), 60)
     if not f.check(os.path.exists(driver), "no test driver %s" % driver):
         return f.report("test_kill_while_printing")
     sample = 4 if t.quick() else 1
