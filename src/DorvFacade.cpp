@@ -1,7 +1,5 @@
 #include "DorvFacade.h"
 
-#include <signal.h>
-
 #include <iostream>
 
 #include "input/Dimacs.h"
@@ -12,6 +10,7 @@
 #include "outputBuilders/MultiOutputBuilder.h"
 #include "util/ErrorMessage.h"
 #include "util/Options.h"
+#include "util/StandardOutput.h"
 
 DorvFacade* dorvFacadePointer = nullptr;
 
@@ -26,14 +25,9 @@ DorvFacade::DorvFacade()
 
 void DorvFacade::installOutputBuilder(OutputBuilder* b)
 {
-    sigset_t signals, previous;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGXCPU);
-    sigprocmask(SIG_BLOCK, &signals, &previous);
+    StandardOutput::holdSignals();
     solver.setOutputBuilder(b);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    StandardOutput::releaseSignals();
 }
 
 void DorvFacade::setOutputPolicy(unsigned policy)
@@ -88,7 +82,7 @@ void DorvFacade::readInput()
 
     if (dimacsInput) {
         if (!greetingsAfterReading)
-            builder->greetings();
+            greetings();
         Dimacs dimacs(solver);
         dimacs.parse();
         if (dimacs.isMaxsat())
@@ -96,11 +90,20 @@ void DorvFacade::readInput()
     }
     else {
         if (!greetingsAfterReading)
-            solver.getOutputBuilder()->greetings();
+            greetings();
         GringoNumericFormat reader(solver);
         reader.parse();
     }
     if (greetingsAfterReading)
+        greetings();
+}
+
+void DorvFacade::greetings()
+{
+    // A formula printed in DIMACS form stays DIMACS: the banner is a comment.
+    if (printDimacs)
+        solver.getOutputBuilder()->greetingsAsComment();
+    else
         solver.getOutputBuilder()->greetings();
 }
 

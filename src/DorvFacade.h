@@ -49,6 +49,8 @@ private:
     // signal handler never meets the builder being replaced.
     void installOutputBuilder(OutputBuilder* b);
     DimacsOutputBuilder* readDimacs();
+    // The installed builder's banner.
+    void greetings();
     // True when the enumeration ended with the answer sets it was asked for
     // or with a proof that there are no more; false when a search stopped
     // without one.

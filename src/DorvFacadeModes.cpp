@@ -12,6 +12,7 @@ void DorvFacade::solveWeakConstraints()
 {
     WeakInterface* algorithm = createWeakConstraintsAlgorithm(solver, weakConstraintsAlg);
     algorithm->setDisjCoresPreprocessing(disjCoresPreprocessing);
+    solver.getOutputBuilder()->setModelsHaveCosts(true);
     unsigned result = algorithm->solve();
     delete algorithm;
     // An interrupted run proves nothing: what was printed stays, no verdict.

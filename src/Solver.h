@@ -355,6 +355,9 @@ public:
     HeuristicStrategy* getChoiceHeuristic() const { return choiceHeuristic; }
     void setOutputBuilder(OutputBuilder* b);
     OutputBuilder* getOutputBuilder() const { return outputBuilder; }
+    // Hands the builder over to the caller, which then owns it; the engine
+    // holds none until the next setOutputBuilder.
+    OutputBuilder* releaseOutputBuilder() { OutputBuilder* b = outputBuilder; outputBuilder = nullptr; return b; }
     void setRestart(Restart* r);
     Restart* getRestart() const { return restart; }
     void setExchangeClauses(bool b) { exchangeClauses_ = b; }

@@ -2,6 +2,7 @@
 // over the occurrence lists, preprocessing itself, the record of eliminated
 // variables, and the DIMACS printer of the preprocessed clause set.
 #include <iostream>
+#include <string>
 #include "ExternalPropagator.h"
 #include "Satelite.h"
 #include "Solver.h"
@@ -272,6 +273,24 @@ void Solver::printDimacs() const
     for(unsigned i = 0; i < numberOfAssignedLiterals(); ++i)
         if(!hasBeenEliminated(getAssignedVariable(i))) ++units;
 
+    // What the clauses cannot say is left out, and the output says so: with
+    // aggregates, stable-model checks or plug-ins the formula may have
+    // models that are no answer sets, even when the program has none.
+    std::string leftOut;
+    auto leave = [&leftOut](const char* what, size_t count) {
+        if(count == 0) return;
+        leftOut += leftOut.empty() ? " " : ", ";
+        leftOut += what + std::string(" ") + std::to_string(count);
+    };
+    leave("aggregates (weight and cardinality rules)", aggregates.size());
+    leave("unfounded-set checks (positive loops)", cyclicComponents.size());
+    leave("model checks (disjunctive components)", hcComponents.size());
+    leave("plug-in propagators", externalPropagators.size());
+    bool weaker = !leftOut.empty();
+    leave("weak-constraint levels", numberOfLevels());
+    if(!leftOut.empty())
+        std::cout << "c left out of this formula:" << leftOut
+                  << (weaker ? "; its models need not be answer sets of the program" : "") << std::endl;
     std::cout << "p cnf " << numberOfVariables() - 1 << " " << clauses.size() + binaries + units << std::endl;
     for(unsigned i = 0; i < clauses.size(); ++i) {
         const Clause& c = *clauses[i];

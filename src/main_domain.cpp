@@ -8,6 +8,7 @@
 #include "util/ErrorMessage.h"
 #include "util/Options.h"
 #include "util/SignalHandler.h"
+#include "util/StandardOutput.h"
 #include "util/Stats.h"
 
 namespace {
@@ -22,6 +23,7 @@ HeuristicStrategy* activityHeuristic(Solver& solver)
 int main(int argc, char** argv)
 {
     ErrorMessage::reportOutOfMemory();
+    StandardOutput::install();
     dorv::Options::parse(argc, argv, dorv::domainProgram());
     // Every engine (also the checkers of the stable-model checks) decides
     // with the activity heuristic of this program.

@@ -6,11 +6,13 @@
 #include "util/ErrorMessage.h"
 #include "util/Options.h"
 #include "util/SignalHandler.h"
+#include "util/StandardOutput.h"
 #include "util/Stats.h"
 
 int main(int argc, char** argv)
 {
     ErrorMessage::reportOutOfMemory();
+    StandardOutput::install();
     dorv::Options::parse(argc, argv, dorv::scriptProgram());
     installPythonInterpreter(createPythonInterpreterFromModule);
     DorvFacade* facade = new DorvFacade();

@@ -1,51 +1,55 @@
 #include "outputBuilders/CompetitionOutputBuilder.h"
 
-#include <iostream>
-
 void CompetitionOutputBuilder::startModel()
 {
     EXIT_CODE = 10;
-    std::cout << "ANSWER" << std::endl;
+    text += "ANSWER\n";
 }
 
-void CompetitionOutputBuilder::printAtom(Var v, bool isTrue)
+void CompetitionOutputBuilder::appendAtom(std::string& text, Var v, bool isTrue)
 {
-    if (isPrintedByName(v, isTrue))
-        std::cout << VariableNames::getName(v) << ". ";
+    if (isPrintedByName(v, isTrue)) {
+        text += VariableNames::getName(v);
+        text += ". ";
+    }
 }
 
 void CompetitionOutputBuilder::printVariable(Var v, bool isTrue)
 {
-    printAtom(v, isTrue);
+    appendAtom(text, v, isTrue);
 }
 
 void CompetitionOutputBuilder::endModel()
 {
-    std::cout << std::endl;
+    text += '\n';
+    modelComplete();
 }
 
 void CompetitionOutputBuilder::onProgramIncoherent()
 {
     EXIT_CODE = 20;
-    std::cout << "INCONSISTENT" << std::endl;
+    text += "INCONSISTENT\n";
+    emit();
 }
 
 void ThirdCompetitionOutputBuilder::startModel()
 {
-    std::cout << "ANSWER SET FOUND" << std::endl;
+    text += "ANSWER SET FOUND\n";
 }
 
 void ThirdCompetitionOutputBuilder::onProgramIncoherent()
 {
-    std::cout << "INCONSISTENT" << std::endl;
+    text += "INCONSISTENT\n";
+    emit();
 }
 
 void ThirdCompetitionOutputBuilder::printVariable(Var v, bool isTrue)
 {
-    CompetitionOutputBuilder::printAtom(v, isTrue);
+    CompetitionOutputBuilder::appendAtom(text, v, isTrue);
 }
 
 void ThirdCompetitionOutputBuilder::endModel()
 {
-    std::cout << std::endl;
+    text += '\n';
+    modelComplete();
 }

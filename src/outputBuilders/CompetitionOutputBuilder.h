@@ -8,8 +8,8 @@
 class CompetitionOutputBuilder : public OutputBuilder
 {
 public:
-    // The atom as "name. " when it is true and named.
-    static void printAtom(Var v, bool isTrue);
+    // The atom as "name. " at the end of text when it is true and named.
+    static void appendAtom(std::string& text, Var v, bool isTrue);
 
     void startModel() override;
     void printVariable(Var v, bool isTrue) override;

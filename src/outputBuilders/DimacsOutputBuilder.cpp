@@ -1,59 +1,72 @@
 #include "outputBuilders/DimacsOutputBuilder.h"
 
-#include <iostream>
-
 #include "stl/Vector.h"
 #include "util/Options.h"
+#include "util/StandardOutput.h"
 
 void DimacsOutputBuilder::greetings()
 {
-    std::cout << "c " << dorv::Options::banner() << std::endl;
+    StandardOutput::write(std::string("c ") + dorv::Options::banner() + "\n");
+}
+
+void DimacsOutputBuilder::greetingsAsComment()
+{
+    greetings();
 }
 
 void DimacsOutputBuilder::startModel()
 {
     EXIT_CODE = 10;
     if (++numberOfModels == 1 && !maxsat)
-        std::cout << "s SATISFIABLE" << std::endl;
-    std::cout << "c solution " << numberOfModels << std::endl;
-    std::cout << "v";
+        text += "s SATISFIABLE\n";
+    text += "c solution " + std::to_string(numberOfModels) + "\n";
+    text += 'v';
 }
 
 void DimacsOutputBuilder::printVariable(Var v, bool isTrue)
 {
-    if (VariableNames::hasToBePrinted(v))
-        std::cout << (isTrue ? " " : " -") << v;
+    if (VariableNames::hasToBePrinted(v)) {
+        text += isTrue ? " " : " -";
+        text += std::to_string(v);
+    }
 }
 
 void DimacsOutputBuilder::endModel()
 {
-    std::cout << std::endl;
+    text += '\n';
+    modelComplete();
 }
 
 void DimacsOutputBuilder::onProgramIncoherent()
 {
     EXIT_CODE = 20;
-    std::cout << "s UNSATISFIABLE" << std::endl;
+    text += "s UNSATISFIABLE\n";
+    emit();
 }
 
 void DimacsOutputBuilder::foundModelOptimization(const Vector<Cost>& costs)
 {
-    std::cout << "o " << costToString(costs.size() > 0 ? costs[0] : 0) << std::endl;
+    text += "o " + costToString(costs.size() > 0 ? costs[0] : 0) + "\n";
+    emit();
 }
 
 void DimacsOutputBuilder::foundLowerBound(Cost lowerBound)
 {
-    std::cout << "c lower bound " << costToString(lowerBound) << std::endl;
+    text += "c lower bound " + costToString(lowerBound) + "\n";
+    emit();
 }
 
 void DimacsOutputBuilder::optimumFound()
 {
     EXIT_CODE = 10;
-    std::cout << "s OPTIMUM FOUND" << std::endl;
+    text += "s OPTIMUM FOUND\n";
+    emit();
 }
 
 void DimacsOutputBuilder::onNoVerdict()
 {
-    if (numberOfModels == 0 || maxsat)
-        std::cout << "s UNKNOWN" << std::endl;
+    if (numberOfModels == 0 || maxsat) {
+        text += "s UNKNOWN\n";
+        emit();
+    }
 }

@@ -15,6 +15,7 @@ public:
     void endModel() override;
     void onProgramIncoherent() override;
     void greetings() override;
+    void greetingsAsComment() override;
     void foundModelOptimization(const Vector<Cost>& costs) override;
     void optimumFound() override;
     // A bound is no solution: it is a comment, never an "o" line.

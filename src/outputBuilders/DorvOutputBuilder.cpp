@@ -1,18 +1,22 @@
 #include "outputBuilders/DorvOutputBuilder.h"
 
-#include <iostream>
-
 #include "util/Options.h"
+#include "util/StandardOutput.h"
 
 void DorvOutputBuilder::greetings()
 {
-    std::cout << dorv::Options::banner() << std::endl << std::endl;
+    StandardOutput::write(std::string(dorv::Options::banner()) + "\n\n");
+}
+
+void DorvOutputBuilder::greetingsAsComment()
+{
+    StandardOutput::write(std::string("c ") + dorv::Options::banner() + "\n");
 }
 
 void DorvOutputBuilder::startModel()
 {
     first = true;
-    std::cout << "{";
+    text += '{';
 }
 
 void DorvOutputBuilder::printVariable(Var v, bool isTrue)
@@ -22,16 +26,18 @@ void DorvOutputBuilder::printVariable(Var v, bool isTrue)
     if (first)
         first = false;
     else
-        std::cout << ", ";
-    std::cout << VariableNames::getName(v);
+        text += ", ";
+    text += VariableNames::getName(v);
 }
 
 void DorvOutputBuilder::endModel()
 {
-    std::cout << "}" << std::endl;
+    text += "}\n";
+    modelComplete();
 }
 
 void DorvOutputBuilder::onProgramIncoherent()
 {
-    std::cout << "INCOHERENT" << std::endl;
+    text += "INCOHERENT\n";
+    emit();
 }

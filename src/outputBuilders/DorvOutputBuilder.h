@@ -14,6 +14,7 @@ public:
     void endModel() override;
     void onProgramIncoherent() override;
     void greetings() override;
+    void greetingsAsComment() override;
 
 protected:
     bool first;
@@ -24,6 +25,7 @@ class SilentOutputBuilder : public DorvOutputBuilder
 {
 public:
     void greetings() override {}
+    void greetingsAsComment() override {}
 };
 
 #endif

@@ -1,11 +1,8 @@
 #include "outputBuilders/MultiOutputBuilder.h"
 
-#include <unistd.h>
-
-#include <iostream>
-
 #include "stl/Vector.h"
 #include "util/Options.h"
+#include "util/StandardOutput.h"
 
 void MultiOutputBuilder::startModel()
 {
@@ -23,6 +20,12 @@ void MultiOutputBuilder::printVariable(Var v, bool isTrue)
 void MultiOutputBuilder::endModel()
 {
     modelStream << '\n';
+    if (modelsHaveCosts) {
+        // Kept back until its cost is known: the model and its cost replace
+        // the last ones together.
+        pendingModel = modelStream.str();
+        return;
+    }
     lastModel = modelStream.str();
     render();
 }
@@ -39,10 +42,11 @@ void MultiOutputBuilder::onProgramIncoherent()
 void MultiOutputBuilder::foundModelOptimization(const Vector<Cost>& costs)
 {
     modelStream.str("");
-    modelStream << "COST";
-    for (unsigned i = costs.size(); i-- > 0;)
-        modelStream << " " << costToString(costs[i]) << "@" << i + 1;
-    lastWeight = modelStream.str();
+    lastWeight = costsText(costs);
+    if (!pendingModel.empty()) {
+        lastModel.swap(pendingModel);
+        pendingModel.clear();
+    }
     render();
 }
 
@@ -56,43 +60,38 @@ void MultiOutputBuilder::optimumFound()
 void MultiOutputBuilder::foundLowerBound(Cost lowerBound)
 {
     if (!dorv::Options::printLastModelOnly)
-        std::cout << "l " << costToString(lowerBound) << std::endl;
+        StandardOutput::write("l " + costToString(lowerBound) + "\n");
 }
 
 void MultiOutputBuilder::render()
 {
     int target = ready.load() == 0 ? 1 : 0;
-    std::string& text = rendered[target];
-    text.clear();
+    std::string& out = rendered[target];
+    out.clear();
     if (!lastModel.empty()) {
         if (!dorv::Options::printLastModelOnly)
-            text += "v\n";
-        text += lastModel;
-        text += lastWeight;
-        text += '\n';
+            out += "v\n";
+        out += lastModel;
+        out += lastWeight;
+        out += '\n';
         if (optimum)
-            text += "OPTIMUM\n";
+            out += "OPTIMUM\n";
     }
     ready.store(target);
 }
 
 void MultiOutputBuilder::onFinish()
 {
-    std::cout << finalText() << std::flush;
+    // Once printed, the answer is not printed again by a kill before the end.
+    StandardOutput::holdSignals();
+    StandardOutput::write(finalText());
+    ready.store(-1);
+    StandardOutput::releaseSignals();
 }
 
 void MultiOutputBuilder::onKill()
 {
     int r = ready.load();
-    if (r < 0)
-        return;
-    const char* data = rendered[r].data();
-    size_t left = rendered[r].size();
-    while (left > 0) {
-        ssize_t written = write(STDOUT_FILENO, data, left);
-        if (written <= 0)
-            return;
-        data += written;
-        left -= static_cast<size_t>(written);
-    }
+    if (r >= 0)
+        StandardOutput::writeFromSignalHandler(rendered[r].data(), rendered[r].size());
 }

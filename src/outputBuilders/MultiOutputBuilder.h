@@ -34,6 +34,8 @@ private:
     void render();
 
     std::string lastModel;
+    // A model whose cost line has not come yet.
+    std::string pendingModel;
     std::ostringstream modelStream;
     bool optimum;
     std::string lastWeight;

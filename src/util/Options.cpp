@@ -261,7 +261,10 @@ void Options::parse(int argc, char* const* argv, const ProgramKind& kind)
                 printDimacs = true;
                 break;
             case OPT_MULTI:
+                // The last output option given wins: --multi after
+                // --printlatestmodel is the whole multi form.
                 outputPolicy = OUTPUT_MULTI;
+                printLastModelOnly = false;
                 break;
             case OPT_PRINTLATESTMODEL:
                 outputPolicy = OUTPUT_MULTI;

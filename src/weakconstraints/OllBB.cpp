@@ -26,11 +26,13 @@ unsigned OllBB::run()
     {
         setAndUpdateHeuristicValues();
         unsigned result = i % 2 == 1 ? bb() : oll();
+        // A heuristic that gave no decision ends the run, not the phase, and
+        // proves nothing (the best cost may equal the bound since the level
+        // began: an answer set of a level above may have it).
+        if(result != OPTIMUM_FOUND && solver.heuristicGaveUp()) return INTERRUPTED;
         if(ub_ == lb_ || result == OPTIMUM_FOUND)
             return strategyModelGuided->completedLevel() ? OPTIMUM_FOUND : OPTIMUM_FOUND_STOP;
         if(result == INCOHERENT) break;
-        // A heuristic that gave no decision ends the run, not the phase.
-        if(solver.heuristicGaveUp()) return INTERRUPTED;
         setLimit(counter);
     }
     // Only an answer set of this level makes its best cost the optimum.

@@ -8,6 +8,7 @@
 Cost WeakInterface::lb_ = 0;
 Cost WeakInterface::ub_ = NO_COST;
 unsigned WeakInterface::level_ = 0;
+std::vector<Cost> WeakInterface::bestCosts_;
 
 WeakInterface::WeakInterface(Solver& s)
     : solver(s), numberOfCalls(0), disjCoresPreprocessing(false), mixedApproach(false), weight(UINT64_MAX)
@@ -16,6 +17,7 @@ WeakInterface::WeakInterface(Solver& s)
 
 unsigned WeakInterface::solve()
 {
+    bestCosts_.clear();
     if(dorv::Options::computeFirstModel)
     {
         solver.setMaxNumberOfSeconds(dorv::Options::budget);
@@ -34,7 +36,11 @@ unsigned WeakInterface::solve()
     {
         level_ = i;
         solver.simplifyOptimizationLiterals(i);
-        ub_ = NO_COST;
+        // The best answer set printed so far meets every bound the levels
+        // above have set: its cost here is the bound to beat, and a model
+        // that does not beat it is no improvement, whatever the algorithm
+        // finds first on this level.
+        ub_ = i < bestCosts_.size() ? bestCosts_[i] : NO_COST;
         lb_ = solver.getPrecomputedCost(i);
 
         unsigned result = run();
@@ -58,19 +64,40 @@ unsigned WeakInterface::solve()
     return OPTIMUM_FOUND;
 }
 
+namespace {
+
+// Lexicographically smaller, the highest level first.
+bool cheaper(const Vector<Cost>& costs, const std::vector<Cost>& best)
+{
+    if(best.size() != costs.size()) return true;
+    for(unsigned i = costs.size(); i-- > 0;)
+        if(costs[i] != best[i]) return costs[i] < best[i];
+    return false;
+}
+
+}
+
 void WeakInterface::foundAnswerSet(Cost cost)
 {
-    if(!(cost < ub_)) return;
-    ub_ = cost;
+    Vector<Cost> costs;
+    solver.computeCostOfModel(costs);
+    // A model that costs the best so far on this level may still be cheaper
+    // on the levels below: it is printed too, so that the answer kept for
+    // a kill is always the best one found.
+    bool better = cheaper(costs, bestCosts_);
+    if(cost < ub_) ub_ = cost;
+    if(!better) return;
+    bestCosts_.assign(costs.begin(), costs.end());
 
     if(!solver.lateHeuristicEvents())
         solver.getChoiceHeuristic()->onAnswerSet();
+    // The model and its costs are printed as one text.
     solver.printAnswerSet();
+    solver.getOutputBuilder()->foundModelOptimization(costs);
+    // The late event comes after the answer, so that what the heuristic
+    // prints then does not come between the model and its cost line.
     if(solver.lateHeuristicEvents())
         solver.getChoiceHeuristic()->onAnswerSet();
-    Vector<Cost> costs;
-    solver.computeCostOfModel(costs);
-    solver.getOutputBuilder()->foundModelOptimization(costs);
 }
 
 void WeakInterface::resetSolver()

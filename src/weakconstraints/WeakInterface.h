@@ -32,7 +32,9 @@ public:
     unsigned solve();
     // Optimizes level level_ with the engine at decision level 0.
     virtual unsigned run() = 0;
-    // Reports the model on the engine's trail if cost improves ub_.
+    // Lowers ub_ to cost (the model's cost on level level_) and prints the
+    // model on the engine's trail if it is cheaper than the best one printed
+    // so far, lexicographically with the highest level first.
     virtual void foundAnswerSet(Cost cost);
     // Processes the engine's unsat core; false when no model exists at all.
     virtual bool foundUnsat() { return true; }
@@ -85,6 +87,9 @@ protected:
     static Cost lb_;
     static Cost ub_;
     static unsigned level_;
+    // The costs of every level of the last answer set printed, the best one
+    // found (index = level; empty before the first).
+    static std::vector<Cost> bestCosts_;
 };
 
 #endif

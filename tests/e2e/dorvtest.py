@@ -607,3 +607,134 @@ def check_query(results, bin_dir, text, expected, name, extra=(), program="dorv-
     printed once each, "INCOHERENT" alone when there is no answer set."""
     for ok, what in query_checks(bin_dir, text, expected, name, extra, program):
         results.check(ok, what)
+
+
+# ---------------------------------------------------------------------------
+# The output forms: one parser for what each of them prints
+# ---------------------------------------------------------------------------
+
+# Each output form and its option (dorv-script; the DIMACS form is also the
+# one of every DIMACS input).
+OUTPUT_FORMS = [
+    ("default", []), ("silent", ["--silent"]), ("competition", ["--competition-output"]),
+    ("third-competition", ["--third-competition-output"]), ("multi", ["--multi"]),
+    ("printlatestmodel", ["--printlatestmodel"]), ("dimacs", ["--dimacs"]),
+]
+
+
+class FormOutput:
+    """What a run printed in one output form.  `answers`: (answer set as a
+    frozenset of names, or for the DIMACS form the list of v-line literals;
+    cost vector highest level first, or None) in print order (the DIMACS
+    form's o line is a one-element vector); `optimum`, `incoherent`
+    (INCOHERENT, INCONSISTENT or s UNSATISFIABLE), `bounds` (l lines, c lower
+    bound lines), `verdicts` (s lines) and `bad` (lines that do not fit the
+    form, or a last line without its newline: a text cut off)."""
+
+    def __init__(self, form, stdout):
+        self.form = form
+        self.answers, self.bounds, self.verdicts, self.bad = [], [], [], []
+        self.optimum = self.incoherent = False
+        if stdout and not stdout.endswith("\n"):
+            self.bad.append("no newline at the end: %r" % stdout[-60:])
+        lines = stdout.split("\n")[:-1] if stdout.endswith("\n") or not stdout else stdout.split("\n")
+        getattr(self, "_" + form.replace("-", "_"))(lines)
+
+    def _cost(self, line):
+        costs = [int(item.split("@")[0]) for item in line.split()[1:]]
+        if self.answers and self.answers[-1][1] is None:
+            self.answers[-1] = (self.answers[-1][0], costs)
+        else:
+            self.bad.append("a cost line without its model: %r" % line)
+
+    def _braces(self, lines, banner):
+        if banner:
+            if lines[:2] not in (["DORV 2.0 [script: PYTHON]", ""], ["DORV 2.0", ""]):
+                self.bad.append("banner %r" % lines[:2])
+            lines = lines[2:]
+        for line in lines:
+            if line.startswith("{") and line.endswith("}"):
+                inner = line[1:-1]
+                self.answers.append((frozenset(inner.split(", ")) if inner else frozenset(), None))
+            elif line.startswith("COST "):
+                self._cost(line)
+            elif line == "OPTIMUM":
+                self.optimum = True
+            elif line == "INCOHERENT":
+                self.incoherent = True
+            else:
+                self.bad.append(line)
+
+    def _default(self, lines):
+        self._braces(lines, True)
+
+    def _silent(self, lines):
+        self._braces(lines, False)
+
+    def _atoms(self, line):
+        """A names line of the competition forms: "a. b. " (or empty)."""
+        if line != "" and not line.endswith(". "):
+            return None
+        return frozenset(line[:-2].split(". ")) if line else frozenset()
+
+    def _competition_like(self, lines, header, multi):
+        i = 0
+        while i < len(lines):
+            line = lines[i]
+            if line == header:
+                atoms = self._atoms(lines[i + 1]) if i + 1 < len(lines) else None
+                if atoms is None:
+                    self.bad.append("%s without its names line" % header)
+                else:
+                    self.answers.append((atoms, None))
+                    i += 1
+            elif line.startswith("COST"):
+                self._cost(line)
+            elif line == "OPTIMUM":
+                self.optimum = True
+            elif line == "INCONSISTENT":
+                self.incoherent = True
+            elif multi and line.startswith("l ") and line[2:].isdigit():
+                self.bounds.append(int(line[2:]))
+            elif multi and (line == "v" or line == ""):
+                pass
+            else:
+                self.bad.append(line)
+            i += 1
+
+    def _competition(self, lines):
+        self._competition_like(lines, "ANSWER", False)
+
+    def _third_competition(self, lines):
+        self._competition_like(lines, "ANSWER SET FOUND", False)
+
+    def _multi(self, lines):
+        # The kept answer: "v", "ANSWER", the names, the cost line (or an
+        # empty one), "OPTIMUM" when proven; lower bounds before it.
+        self._competition_like(lines, "ANSWER", True)
+        body = [l for l in lines if not l.startswith("l ")]
+        head = ["v"] if self.form == "multi" else []
+        if body and not (body[:len(head) + 1] == head + ["ANSWER"] or body[:len(head) + 1] == head + ["INCONSISTENT"]):
+            self.bad.append("kept answer starts with %r" % body[:2])
+        if len(self.answers) > 1:
+            self.bad.append("%d answers kept" % len(self.answers))
+
+    def _printlatestmodel(self, lines):
+        self._multi(lines)
+
+    def _dimacs(self, lines):
+        for line in lines:
+            if line.startswith("c lower bound "):
+                self.bounds.append(int(line.split()[3]))
+            elif line.startswith("c "):
+                pass
+            elif line == "v" or line.startswith("v "):
+                self.answers.append(([int(x) for x in line.split()[1:]], None))
+            elif line.startswith("o "):
+                self._cost(line)
+            elif line.startswith("s "):
+                self.verdicts.append(line[2:])
+                self.optimum = self.optimum or line == "s OPTIMUM FOUND"
+                self.incoherent = self.incoherent or line == "s UNSATISFIABLE"
+            else:
+                self.bad.append(line)

@@ -133,11 +133,12 @@ def main():
         check(rc == 30 and err == "" and test(out), "weak constraints %s: %d %r %r" % (args, rc, out, err))
 
     # --printprogram prints what the engine holds and no verdict, even for a
-    # contradictory program; --printdimacs on it prints only the verdict.
+    # contradictory program; --printdimacs on it prints only the verdict
+    # (after the banner, a DIMACS comment line there).
     rc, out, err = run(binary, ["--printprogram"], ground("a. :- a.\n"))
     check(rc == 0 and "INCOHERENT" not in out and out.startswith(BANNER), "printprogram contradiction: %r" % out)
     rc, out, err = run(binary, ["--printdimacs"], ground("a. :- a.\n"))
-    check((rc, out) == (0, BANNER + "\nINCOHERENT\n"), "printdimacs contradiction: %d %r" % (rc, out))
+    check((rc, out) == (0, "c " + BANNER + "INCOHERENT\n"), "printdimacs contradiction: %d %r" % (rc, out))
 
     return failures.report("test_cli_output")
 

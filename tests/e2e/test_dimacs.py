@@ -214,17 +214,17 @@ def differential(binary, quick):
 
 
 def printers(binary, quick):
-    """--printprogram prints the clauses as read (DIMACS variables are all
-    named "1") and stops without a verdict; --printdimacs prints, after
+    """--printprogram prints the clauses as read (DIMACS variables by their
+    numbers) and stops without a verdict; --printdimacs prints, after
     preprocessing, a formula with the same verdict, or only the verdict when
     reading or preprocessing found a contradiction."""
     text = "p cnf 3 3\n1 -2 0\n2 3 -1 0\n-1 -3 0\n"
     rc, out, err = run(binary, ["--printprogram"], text)
-    check((rc, out, err) == (0, BANNER + "[ 1 | ~1 ]\n[ 1 | 1 | ~1 ]\n[ ~1 | ~1 ]\n", ""),
+    check((rc, out, err) == (0, BANNER + "[ 1 | ~2 ]\n[ 2 | 3 | ~1 ]\n[ ~1 | ~3 ]\n", ""),
           "printprogram: %d %r %r" % (rc, out, err))
     # Facts are on the trail, not in the clause list; a repeated literal is read once.
     rc, out, err = run(binary, ["--printprogram", "-n", "0"], "p cnf 3 3\n1 0\n-1 2 3 0\n2 2 -3 0\n")
-    check((rc, out, err) == (0, BANNER + "[ 1 | 1 ]\n[ 1 | ~1 ]\n", ""), "printprogram facts: %d %r" % (rc, out))
+    check((rc, out, err) == (0, BANNER + "[ 2 | 3 ]\n[ 2 | ~3 ]\n", ""), "printprogram facts: %d %r" % (rc, out))
     rc, out, err = run(binary, ["--printprogram"], "p cnf 1 2\n1 0\n-1 0\n")
     check((rc, out, err) == (0, BANNER, ""), "printprogram contradiction: %d %r %r" % (rc, out, err))
     rc, out, err = run(binary, ["--printdimacs"], "p cnf 1 2\n1 0\n-1 0\n")
@@ -234,7 +234,7 @@ def printers(binary, quick):
     check(rc == 0 and err == "" and out.startswith(BANNER + "p cnf "), "printdimacs with a query: %d %r" % (rc, out))
     # --printprogram wins over --printdimacs.
     rc, out, err = run(binary, ["--printdimacs", "--printprogram"], text)
-    check(rc == 0 and out.startswith(BANNER + "[ 1 | ~1 ]\n"), "both printers: %d %r" % (rc, out))
+    check(rc == 0 and out.startswith(BANNER + "[ 1 | ~2 ]\n"), "both printers: %d %r" % (rc, out))
 
     rng = random.Random(77)
     for i in range(10 if quick else 40):

@@ -199,17 +199,18 @@ def check_statistics_after_models(domain):
     check(out == "DORV 2.0\n\nINCOHERENT\n" or ("INCOHERENT" in out and "Number" not in out),
           "incoherent program: %r" % out)
 
-    # Optimization: each improving model, then its statistics, then its cost line.
+    # Optimization: each improving model, then its cost line (the two are
+    # one answer), then its statistics.
     text = dorvtest.ground("{a;b;c;d}.\n:- not a, not b.\n:- not c, not d.\n"
                            "#minimize{3,a:a; 2,b:b; 2,c:c; 1,d:d}.\n")
     for alg in ("basic", "opt", "mgd", "oll", "pmres"):
         rc, out, err = dorvtest.run([domain, "--weakconstraints-algorithm=" + alg], text)
         lines = out.splitlines()
-        ok = rc == 30 and lines[-1] == "OPTIMUM" and lines[-2] == "COST 3@1"
+        ok = rc == 30 and lines[-1] == "OPTIMUM" and lines[-3] == "COST 3@1"
         for i, line in enumerate(lines):
             if answer_set_line(line):
-                ok = ok and i + 2 < len(lines) and MINISAT_LINE.match(lines[i + 1]) is not None \
-                    and lines[i + 2].startswith("COST ")
+                ok = ok and i + 2 < len(lines) and lines[i + 1].startswith("COST ") \
+                    and MINISAT_LINE.match(lines[i + 2]) is not None
         check(ok, "optimization with %s: exit %d, stdout %r" % (alg, rc, out))
 
 

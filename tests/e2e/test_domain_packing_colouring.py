@@ -245,8 +245,9 @@ def bin_packing_cases(t, bin_dir, rng, rounds):
 
 def bin_packing_optimization_cases(t, bin_dir, rng, rounds):
     """Fewest bins used, with the fallback: clasp's optimum, and the
-    statistics of each improving answer set before its cost line."""
-    after_model = [MINISAT_LINE, "bins"] + COMBINED_LINES + [re.compile(r"COST \d+@1$")]
+    statistics of each improving answer set after its cost line (a model
+    and its cost are printed as one)."""
+    after_model = [re.compile(r"COST \d+@1$"), MINISAT_LINE, "bins"] + COMBINED_LINES
     for r in range(rounds):
         sizes, nr_bins, capacity = random_bin_packing(rng)
         text = bin_packing(sizes, nr_bins, capacity) + "used(B) :- vertex_bin(I,B).\n#minimize { 1,B : used(B) }.\n"

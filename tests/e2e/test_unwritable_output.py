@@ -2,7 +2,9 @@
 """Standard output that cannot be written (a full device, a closed
 descriptor): both programs end with "Generic error" and exit code 110
 instead of the exit code of the run, also after the option guide; output
-that can be written keeps the run's own exit code."""
+that can be written keeps the run's own exit code.  The first write that
+fails ends the run at once: an enumeration of 2^40 answer sets into
+/dev/full stops within seconds, in every form that prints as it goes."""
 import os
 import subprocess
 import sys
@@ -15,15 +17,15 @@ check = failures.check
 FAILED = "Generic error: Cannot write to standard output.\n"
 
 
-def run_to(target, cmd, stdin):
+def run_to(target, cmd, stdin, timeout=120):
     """Runs cmd with standard output on target: "full" (/dev/full), "closed"
     (descriptor 1 closed) or "null" (/dev/null)."""
     if target == "closed":
-        p = subprocess.run(cmd, input=stdin.encode(), stderr=subprocess.PIPE, timeout=120,
+        p = subprocess.run(cmd, input=stdin.encode(), stderr=subprocess.PIPE, timeout=timeout,
                            preexec_fn=lambda: os.close(1))
     else:
         with open("/dev/full" if target == "full" else "/dev/null", "wb") as out:
-            p = subprocess.run(cmd, input=stdin.encode(), stdout=out, stderr=subprocess.PIPE, timeout=120)
+            p = subprocess.run(cmd, input=stdin.encode(), stdout=out, stderr=subprocess.PIPE, timeout=timeout)
     return p.returncode, p.stderr.decode(errors="replace")
 
 
@@ -60,6 +62,18 @@ def main():
                 rc, err = run_to(target, cmd, stdin)
                 check(rc == 110, "%s %s, output %s: exit code %d" % (name, args, target, rc))
                 check(err.endswith(FAILED), "%s %s, output %s: stderr %r" % (name, args, target, err))
+    # An enumeration that would never end: the first answer set that cannot
+    # be written ends it.  (--multi prints nothing before the end.)
+    endless = dorvtest.ground("{a(1..40)}.\n")
+    for binary in (script, domain):
+        for args in ([], ["--competition-output"], ["--third-competition-output"], ["--silent"], ["--dimacs"]):
+            name = "%s -n 0 %s" % (os.path.basename(binary), args)
+            try:
+                rc, err = run_to("full", [binary, "-n", "0"] + args, endless, timeout=10)
+            except subprocess.TimeoutExpired:
+                check(False, "%s into /dev/full: still running after 10 seconds" % name)
+                continue
+            check(rc == 110 and err.endswith(FAILED), "%s into /dev/full: exit %d, stderr %r" % (name, rc, err[-200:]))
     return failures.report("test_unwritable_output")
 
 

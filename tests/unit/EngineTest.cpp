@@ -47,7 +47,8 @@ TEST(Literal, PrintingHiddenAndNamedAtoms)
     VariableNames::setName(2, "p(1)");
     std::ostringstream out;
     out << lit(-1) << "," << lit(1) << "," << lit(-2) << "," << Literal(99, NEGATIVE);
-    EXPECT_EQ("~,,~p(1),~", out.str());
+    // A variable without a name of its own is printed by its number.
+    EXPECT_EQ("~1,1,~p(1),~99", out.str());
     EXPECT_TRUE(VariableNames::isHidden(99));
 }
 
@@ -321,7 +322,7 @@ TEST(Clause, PrintingAndDeletionMark)
     out << " " << c;
     c.markAsDeleted();
     out << " " << c;
-    EXPECT_EQ("[] [ a | ~ ] -", out.str());
+    EXPECT_EQ("[] [ a | ~2 ] -", out.str());
     EXPECT_TRUE(c.hasBeenDeleted());
     EXPECT_EQ(3u, c.size());
     EXPECT_EQ(Literal(1), c[2]);

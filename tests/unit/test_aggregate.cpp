@@ -222,7 +222,7 @@ TEST(Aggregate, PrintForms)
     Aggregate* a = e.aggregate(neg(1), {{pos(2), 2}, {neg(3), 1}}, 2);
     std::ostringstream out;
     out << *a;
-    EXPECT_EQ(out.str(), "[~a=2,b=2,~=1]");
+    EXPECT_EQ(out.str(), "[~a=2,b=2,~3=1]");
 
     Aggregate empty;
     std::ostringstream o2;

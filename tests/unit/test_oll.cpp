@@ -106,9 +106,9 @@ std::vector<uint64_t> bruteForceOptimum(const Problem& p)
     return best;
 }
 
-// Loads the problem as the readers do (soft literals frozen), optimizes it
-// with Oll and returns the result of the frame.
-unsigned optimize(const Problem& p, Recorder*& recorder, Solver& solver)
+// Loads the problem as the readers do (soft literals frozen), with a
+// Recorder as the output builder; false when it is contradictory.
+bool load(const Problem& p, Recorder*& recorder, Solver& solver)
 {
     recorder = new Recorder(p.variables);
     solver.setOutputBuilder(recorder);
@@ -128,7 +128,14 @@ unsigned optimize(const Problem& p, Recorder*& recorder, Solver& solver)
         for(int lit : clause) c->addLiteral(Literal::createLiteralFromInt(lit));
         if(!(ok = solver.cleanAndAddClause(c))) break;
     }
-    if(!ok || !solver.preprocessing()) return INCOHERENT;
+    return ok && solver.preprocessing();
+}
+
+// Loads the problem, optimizes it with Oll and returns the result of the
+// frame.
+unsigned optimize(const Problem& p, Recorder*& recorder, Solver& solver)
+{
+    if(!load(p, recorder, solver)) return INCOHERENT;
     Oll oll(solver);
     oll.setDisjCoresPreprocessing(dorv::Options::disjCoresPreprocessing);
     return oll.solve();
@@ -261,8 +268,9 @@ TEST(Oll, ZeroCostOptimumAndIncoherentProgram)
     Solver s1;
     Recorder* rec;
     EXPECT_EQ(optimize(zero, rec, s1), OPTIMUM_FOUND);
-    // One model per level, each of cost 0.
-    ASSERT_EQ(rec->models.size(), 2u);
+    // The first model costs 0 on both levels: the lower level finds no
+    // better one, and prints nothing more.
+    ASSERT_EQ(rec->models.size(), 1u);
     for(const Recorder::Model& m : rec->models) EXPECT_EQ(m.costs, std::vector<uint64_t>({0, 0}));
     EXPECT_TRUE(rec->lowerBounds.empty());
 
@@ -308,4 +316,49 @@ TEST(WeakInterface, FailedHardeningIsNoOptimumForTheLevelsBelow)
         FailingHardening algorithm(solver);
         EXPECT_EQ(algorithm.solve(), levels == 1 ? OPTIMUM_FOUND : INTERRUPTED) << levels << " levels";
     }
+}
+
+namespace
+{
+// Reports, per level, the models given as assignments (+v / -v for every
+// variable), as an algorithm that finds them in that order would.
+class Replay : public WeakInterface
+{
+public:
+    Replay(Solver& s, std::vector<std::vector<std::vector<int> > > m) : WeakInterface(s), models(std::move(m)) {}
+    unsigned run() override
+    {
+        for(const std::vector<int>& model : models[level_])
+        {
+            std::vector<Literal> values;
+            for(int v : model) values.push_back(Literal::createLiteralFromInt(v));
+            if(solver.solve(values) != COHERENT) return INCOHERENT;
+            foundAnswerSet(solver.computeCostOfModel(level_));
+            resetSolver();
+        }
+        return OPTIMUM_FOUND;
+    }
+
+private:
+    std::vector<std::vector<std::vector<int> > > models;
+};
+}
+
+TEST(WeakInterface, PrintsExactlyTheAnswerSetsThatImprove)
+{
+    // Level 1: x1 costs 1; level 0: x2 costs 2, x3 costs 4.
+    Problem p{3, {}, {{{2, 2}, {3, 4}}, {{1, 1}}}};
+    Solver solver;
+    Recorder* rec;
+    ASSERT_TRUE(load(p, rec, solver));
+    dorv::Options::computeFirstModel = false;
+    std::vector<int> a{1, 2, 3}, b{1, -2, 3}, c{1, -2, -3}, d{1, 2, -3};
+    // Level 1 finds a (1, 6), b (1, 4): as cheap on level 1, cheaper below,
+    // and a again; level 0 finds b again, then d (1, 2), then c (1, 0).
+    Replay replay(solver, {{b, d, c}, {a, b, a}});
+    EXPECT_EQ(replay.solve(), OPTIMUM_FOUND);
+    std::vector<std::vector<uint64_t> > printed;
+    for(const Recorder::Model& m : rec->models) printed.push_back(m.costs);
+    const std::vector<std::vector<uint64_t> > expected{{6, 1}, {4, 1}, {2, 1}, {0, 1}};
+    EXPECT_EQ(printed, expected);
 }

@@ -52,6 +52,9 @@ TEST(Options, OutputPolicyLaterOptionWins)
         {{"--printlatestmodel"}, dorv::OUTPUT_MULTI, true},
         {{"--printlatestmodel", "--silent"}, dorv::OUTPUT_SILENT, true},
         {{"--dimacs", "--multi"}, dorv::OUTPUT_MULTI, false},
+        // the last output option wins, also between the two multi forms
+        {{"--printlatestmodel", "--multi"}, dorv::OUTPUT_MULTI, false},
+        {{"--multi", "--printlatestmodel"}, dorv::OUTPUT_MULTI, true},
         // unique prefixes
         {{"--compe"}, dorv::OUTPUT_COMPETITION, false},
         {{"--mu"}, dorv::OUTPUT_MULTI, false},

@@ -110,6 +110,28 @@ TEST_F(OutputBuilders, ThirdCompetitionSetsNoExitCode)
     EXPECT_EQ(0, EXIT_CODE);
 }
 
+TEST_F(OutputBuilders, AModelWithCostsIsPrintedWithItsCostLine)
+{
+    // In an optimization run a model is held back until its cost line, and
+    // the two are written as one.
+    DorvOutputBuilder dorv;
+    CompetitionOutputBuilder competition;
+    ThirdCompetitionOutputBuilder third;
+    DimacsOutputBuilder dimacs;
+    struct Case { OutputBuilder* builder; const char* answer; };
+    const Case cases[] = {
+        {&dorv, "{a, b}\nCOST 2@2 7@1\n"},
+        {&competition, "ANSWER\na. b. \nCOST 2@2 7@1\n"},
+        {&third, "ANSWER SET FOUND\na. b. \nCOST 2@2 7@1\n"},
+        {&dimacs, "s SATISFIABLE\nc solution 1\nv\no 7\n"},
+    };
+    for (const Case& c : cases) {
+        c.builder->setModelsHaveCosts(true);
+        EXPECT_EQ("", captured([&] { model(*c.builder); })) << c.answer;
+        EXPECT_EQ(c.answer, captured([&] { c.builder->foundModelOptimization(costs({7, 2})); }));
+    }
+}
+
 TEST_F(OutputBuilders, MultiPrintsTheLastModelAtTheEnd)
 {
     MultiOutputBuilder b;
@@ -120,13 +142,16 @@ TEST_F(OutputBuilders, MultiPrintsTheLastModelAtTheEnd)
         b.printVariable(1, true);
         b.endModel();
     }));
-    EXPECT_EQ("v\nANSWER\na. \n\n", captured([&] { b.onFinish(); }));
     EXPECT_EQ("v\nANSWER\na. \n\n", captured([&] { b.onKill(); }));
+    EXPECT_EQ("v\nANSWER\na. \n\n", captured([&] { b.onFinish(); }));
+    // Printed once: a kill after the end prints it no more.
+    EXPECT_EQ("", captured([&] { b.onKill(); }));
 }
 
 TEST_F(OutputBuilders, MultiWithCostsBoundsAndOptimum)
 {
     MultiOutputBuilder b;
+    b.setModelsHaveCosts(true);
     EXPECT_EQ("l 2\n", captured([&] {
         model(b);
         b.foundModelOptimization(costs({4}));
@@ -134,12 +159,15 @@ TEST_F(OutputBuilders, MultiWithCostsBoundsAndOptimum)
         b.startModel();
         b.printVariable(1, true);
         b.endModel();
-        b.foundModelOptimization(costs({3}));
-        b.optimumFound();
     }));
+    // A model whose cost has not come yet is not kept: a kill then prints
+    // the answer before, with its own cost.
+    EXPECT_EQ("v\nANSWER\na. b. \nCOST 4@1\n", captured([&] { b.onKill(); }));
+    b.foundModelOptimization(costs({3}));
+    b.optimumFound();
     EXPECT_EQ(30, EXIT_CODE);
-    EXPECT_EQ("v\nANSWER\na. \nCOST 3@1\nOPTIMUM\n", captured([&] { b.onFinish(); }));
     EXPECT_EQ("v\nANSWER\na. \nCOST 3@1\nOPTIMUM\n", captured([&] { b.onKill(); }));
+    EXPECT_EQ("v\nANSWER\na. \nCOST 3@1\nOPTIMUM\n", captured([&] { b.onFinish(); }));
 }
 
 TEST_F(OutputBuilders, MultiPrintLatestModelOnly)
