@@ -116,6 +116,7 @@ void Solver::reserveVariables(unsigned n)
     choiceHeuristic->setVariableCapacity(count);
     learning.setVariableCapacity(count);
     glucoseData.permDiff.setCapacity(count);
+    listenerSlots.setCapacity(2 * count);
 }
 
 void Solver::addVariableRuntime()

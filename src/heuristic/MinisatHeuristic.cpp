@@ -22,6 +22,7 @@ void MinisatHeuristic::onNewVariable(Var var)
 void MinisatHeuristic::setVariableCapacity(unsigned count)
 {
     act.setCapacity(count);
+    keys.setCapacity(count);
     vars.setCapacity(count - 1);
     factors.setCapacity(count);
     signs.setCapacity(count);

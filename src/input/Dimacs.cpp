@@ -44,6 +44,13 @@ void Dimacs::addNewVariable()
 void Dimacs::readAllClauses(Istream& in)
 {
     unsigned read = 0;
+    // A header count that the input can use gives the variable tables their
+    // exact room at once (no slack and no copies while they grow).
+    if (numberOfVariables > 0 && in.justifies(numberOfVariables)) {
+        solver.reserveVariables(numberOfVariables);
+        VariableNames::reserveUpTo(numberOfVariables);
+        seenInClause.reserve(2 * (static_cast<size_t>(numberOfVariables) + 1));
+    }
     if (maxsat) {
         // The header's variables are created at once, below the relaxation
         // variables: the count must be one that the input can use.

@@ -16,7 +16,7 @@ struct Read
 {
     explicit Read(const std::string& text)
     {
-        VariableNames::variables.clear();
+        VariableNames::clear();
         solver.reset(new Solver());
         dimacs.reset(new Dimacs(*solver));
         std::istringstream stream(text);
