@@ -115,8 +115,8 @@ void Solver::reserveVariables(unsigned n)
     variables.setCapacity(count);
     choiceHeuristic->setVariableCapacity(count);
     learning.setVariableCapacity(count);
-    glucoseData.permDiff.setCapacity(count);
-    listenerSlots.setCapacity(2 * count);
+    glucoseData.permDiff.reserve(count);
+    listenerSlots.reserve(2 * count);
 }
 
 void Solver::addVariableRuntime()

@@ -53,8 +53,9 @@ public:
     void addVariable() { addVariableInternal(); }
     // After preprocessing: also announces the variable to the heuristic.
     void addVariableRuntime();
-    // n more variables are about to be added: the per-variable tables get
-    // exactly the room for them (no copies and no slack while they come).
+    // n more variables are about to be added: per-variable tables with less
+    // room get exactly the room for them (no copies and no slack while they
+    // come); none is cut, since a copy now would add to the peak.
     void reserveVariables(unsigned n);
     void addVariableInternal();
     // Number of variables including the dummy 0: variables are 1 .. numberOfVariables() - 1.

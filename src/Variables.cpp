@@ -13,11 +13,11 @@ Variables::~Variables() {}
 
 void Variables::setCapacity(unsigned count)
 {
-    ::setCapacity(assignedVariables, count);
-    assigns.setCapacity(count);
-    literalValues.setCapacity(count);
-    variablesData.setCapacity(count);
-    variablesLinks.setCapacity(count);
+    reserveExactly(assignedVariables, count);
+    assigns.reserve(count);
+    literalValues.reserve(count);
+    variablesData.reserve(count);
+    variablesLinks.reserve(count);
 }
 
 Var Variables::addVariable()

@@ -51,7 +51,8 @@ public:
     Var addVariable();
 
     unsigned numberOfVariables() const { return numOfVariables; }
-    // Exactly room for count variables (variable 0 included) in the tables.
+    // Room for count variables (variable 0 included) in the tables, exactly
+    // that when they have less (tables with more keep it).
     void setCapacity(unsigned count);
 
     TruthValue getTruthValue(Var v) const { return assigns[v] & 3; }
