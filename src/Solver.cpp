@@ -53,8 +53,10 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
 
 Solver::~Solver()
 {
-    clauses.clearAndDelete();
-    learnedClauses.clearAndDelete();
+    for(Clause* c : clauses) Clause::destroy(c);
+    clauses.clear();
+    for(Clause* c : learnedClauses) Clause::destroy(c);
+    learnedClauses.clear();
     deleteComponents();
     for(unsigned i = 0; i < aggregates.size(); ++i) delete aggregates[i];
     delete outputBuilder;
@@ -969,7 +971,7 @@ void Solver::deleteGivenUpClauses()
 {
     if(clausesToDelete.empty()) return;
     clausesToDelete.apply([this](unsigned l) -> WatchedList<Clause*>& { return literalWatches[l].variableWatchedLists; });
-    for(unsigned i = 0; i < clausesToDelete.size(); ++i) delete clausesToDelete[i];
+    for(unsigned i = 0; i < clausesToDelete.size(); ++i) Clause::destroy(clausesToDelete[i]);
     clausesToDelete.clear();
 }
 
@@ -1015,38 +1017,36 @@ void Solver::compactLearnedClauses()
     // Places follow storage order (block, then offset), never an order of
     // the search.
     std::size_t liveBytes = 0;
+    unsigned live = 0;
     for(unsigned i = 0; i < learnedClauses.size(); ++i) {
         Clause* c = learnedClauses[i];
         if(!c->isInArena()) continue;
         c->setPositionInSolver(i);
         liveBytes += c->compactedBytes();
+        ++live;
     }
-    // Worth it once a sixteenth of the arena is holes or unused room.
+    // Worth it once a sixteenth of the arena is unused.
     if(learnedArena.bytesAllocated() - liveBytes <= liveBytes / 16) return;
 
-    // The new places.  An object that is not in learnedClauses is dropped
-    // like a hole.
+    // The live clauses in storage order, and their new places.
+    learnedArena.indexBlocks();
+    std::vector<Clause*> inStorageOrder;
+    inStorageOrder.reserve(live);
+    for(unsigned i = 0; i < learnedClauses.size(); ++i)
+        if(learnedClauses[i]->isInArena()) inStorageOrder.push_back(learnedClauses[i]);
+    std::sort(inStorageOrder.begin(), inStorageOrder.end(),
+              [this](const Clause* a, const Clause* b) { return learnedArena.storedBefore(a, b); });
     learnedArena.startCompaction();
-    learnedArena.forEachObject([this](void* p, unsigned) -> std::size_t {
-        if(ClauseArena::isHole(p)) return ClauseArena::holeBytes(p);
-        Clause* c = static_cast<Clause*>(p);
-        std::size_t bytes = c->storageBytes();
-        unsigned i = c->getPositionInSolver();
-        if(i < learnedClauses.size() && learnedClauses[i] == c)
-            learnedClauses[i] = static_cast<Clause*>(learnedArena.destinationFor(c->compactedBytes()));
-        else
-            ClauseArena::markHole(p, bytes);
-        return bytes;
-    });
+    for(Clause* c : inStorageOrder)
+        learnedClauses[c->getPositionInSolver()] = static_cast<Clause*>(learnedArena.destinationFor(c->compactedBytes()));
 
     // Live arena clauses are referenced by learnedClauses, by the watch
     // lists of their first two literals and, while they are reasons, by the
     // implicants of assigned variables.  (Nothing has moved yet, and
     // contains() answers for the old places.)
-    learnedArena.indexBlocks();
     auto newPlace = [this](const Reason* r) {
         const Clause* c = static_cast<const Clause*>(r);
-        assert(!ClauseArena::isHole(c) && c->getPositionInSolver() < learnedClauses.size());
+        assert(c->getPositionInSolver() < learnedClauses.size());
         return learnedClauses[c->getPositionInSolver()];
     };
     for(unsigned l = 2; l < literalWatches.size(); ++l) {
@@ -1063,18 +1063,11 @@ void Solver::compactLearnedClauses()
 
     // The moves, in storage order: each place is at or before the clause's
     // own, so no clause is overwritten before it has moved.
-    learnedArena.startCompaction();
-    learnedArena.forEachObject([this](void* p, unsigned block) -> std::size_t {
-        if(ClauseArena::isHole(p)) return ClauseArena::holeBytes(p);
-        Clause* c = static_cast<Clause*>(p);
-        std::size_t bytes = c->storageBytes();
-        void* to = learnedArena.destinationFor(c->compactedBytes());
-        assert(to == static_cast<void*>(learnedClauses[c->getPositionInSolver()]));
-        assert(learnedArena.destinationBlock() < block || (learnedArena.destinationBlock() == block && !std::less<void*>()(p, to)));
-        (void)block;
-        Clause::relocate(c, to);
-        return bytes;
-    });
+    Vector<Literal> scratch;
+    for(Clause* c : inStorageOrder) {
+        Clause* to = learnedClauses[c->getPositionInSolver()];
+        Clause::moveTo(c, to, scratch);
+    }
     learnedArena.endCompaction();
 }
 

@@ -302,7 +302,7 @@ TEST(Clause, CleaningDropsFalseAndRepeatedLiterals)
             for(int l : c.out) expected.addLiteral(lit(l));
             EXPECT_EQ(expected.getSignature(), clause->getSignature());
         }
-        delete clause;
+        Clause::destroy(clause);
     }
 }
 
@@ -347,7 +347,7 @@ TEST(Clause, ReasonNavigationDropsLevelZeroLiterals)
     ASSERT_TRUE(solver.isTrue(lit(1)));
     Clause* reason = static_cast<Clause*>(solver.getImplicant(1));
     ASSERT_EQ(5u, reason->size());
-    delete solver.learning.onConflict(lit(-1), nullptr);
+    Clause::destroy(solver.learning.onConflict(lit(-1), nullptr));
     EXPECT_EQ(4u, reason->size());
     for(unsigned i = 0; i < reason->size(); ++i) EXPECT_NE(lit(3), (*reason)[i]);
 }

@@ -69,7 +69,7 @@ TEST(ClauseStorage, GrowingKeepsLiteralsAndColdFields)
         EXPECT_EQ(expected.size() + 1, c->size());
         EXPECT_EQ(expected[0], (*c)[c->size() - 1]);
         EXPECT_EQ(signature, c->getSignature());
-        delete c;
+        Clause::destroy(c);
     }
 }
 
@@ -122,7 +122,7 @@ TEST(ClauseStorage, NarrowAndWideClausesAgreeThroughTheAccessors)
             EXPECT_EQ(1.5, c->activity());
             EXPECT_EQ(6u, c->lbd());
             EXPECT_EQ(33u, c->getPositionInSolver());
-            delete c;
+            Clause::destroy(c);
         }
 }
 
@@ -155,7 +155,7 @@ TEST(ClauseStorage, WhichLiteralsFitANarrowClause)
         EXPECT_EQ(k.lit.isRelevantForDependencyGraph(), (*c)[2].isRelevantForDependencyGraph());
         EXPECT_EQ(signature, c->getSignature());
         EXPECT_EQ(9u, c->getPositionInSolver());
-        delete c;
+        Clause::destroy(c);
     }
     // Literals on the heap stay wide.
     Clause* spilled = Clause::create(2);
@@ -229,7 +229,7 @@ TEST(ClauseStorage, LearnedActivityLivesBehindTheLiterals)
     c->pushLiteral(Literal(5));  // moves the literals to the heap
     EXPECT_EQ(2.5, c->activity());
     EXPECT_EQ(5u, c->size());
-    delete c;
+    Clause::destroy(c);
 }
 
 TEST(ClauseStorage, CompactionMovesLiveClausesAndRepointsWatchesAndReasons)
@@ -254,12 +254,12 @@ TEST(ClauseStorage, CompactionMovesLiveClausesAndRepointsWatchesAndReasons)
     solver.assignLiteral(lit(7), reason);
     ASSERT_EQ(reason, solver.getImplicant(7));
 
-    // A deleted clause leaves a hole in the arena.
+    // A deleted clause leaves its storage unused until the compaction.
     solver.getWatchedList(lit(-1)).findAndRemove(dropped);
     solver.getWatchedList(lit(4)).findAndRemove(dropped);
     solver.learnedClauses.findAndRemove(dropped);
     Clause* hole = dropped;
-    delete dropped;
+    Clause::destroy(dropped);
     // (Propagation has moved the watch of the first clause.)
     std::vector<Literal> firstLiterals = literalsOf(*first), reasonLiterals = literalsOf(*reason);
     solver.compactLearnedClauses();
@@ -350,7 +350,7 @@ TEST(ClauseStorage, CompactionAcrossBlocksKeepsOrderAndTrimsShrunkClauses)
     for(unsigned k = 0; k < made.size(); ++k) {
         if(k % 3 == 1 && k != 2500) {
             for(unsigned w = 0; w < 2; ++w) solver.getWatchedList((*made[k])[w]).findAndRemove(made[k]);
-            delete made[k];
+            Clause::destroy(made[k]);
             continue;
         }
         kept.push_back(made[k]);
