@@ -129,8 +129,33 @@ void Solver::addVariableRuntime()
 
 // ------------------------------------------------------- input clause store
 
+void Solver::deferOccurrenceLists()
+{
+    assert(clauses.empty());
+    occurrencesDeferred_ = true;
+}
+
+void Solver::buildDeferredOccurrenceLists()
+{
+    if(!occurrencesDeferred_) return;
+    occurrencesDeferred_ = false;
+    auto listed = [this](const Clause* c) { return callSimplifications_ || c->size() != 2; };
+    {
+        std::vector<unsigned> count(2 * numberOfVariables(), 0);
+        for(const Clause* c : clauses)
+            if(listed(c))
+                for(unsigned i = 0; i < c->size(); ++i) ++count[(*c)[i].getIndex()];
+        for(unsigned index = 2; index < count.size(); ++index)
+            if(count[index] > 0) reserveOccurrences(Literal::createFromIndex(index), count[index]);
+    }
+    for(Clause* c : clauses)
+        if(listed(c))
+            for(unsigned i = 0; i < c->size(); ++i) addOccurrence((*c)[i], c);
+}
+
 bool Solver::addClause(Literal lit)
 {
+    buildDeferredOccurrenceLists();
     if(isTrue(lit)) return true;
     assignLiteral(lit);
     while(!conflictDetected() && variables.hasNextVariableToPropagate())
@@ -156,7 +181,7 @@ bool Solver::addClause(Clause* c)
         conflictLiteral = Literal::conflict;
         return false;
     }
-    if(callSimplifications_ || c->size() != 2)
+    if(!occurrencesDeferred_ && (callSimplifications_ || c->size() != 2))
         for(unsigned i = 0; i < c->size(); ++i) addOccurrence((*c)[i], c);
     c->setPositionInSolver(clauses.size());
     clauses.push_back(c);

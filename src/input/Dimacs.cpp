@@ -43,6 +43,14 @@ void Dimacs::addNewVariable()
 
 void Dimacs::readAllClauses(Istream& in)
 {
+    if (solver.numberOfClauses() == 0)
+        solver.deferOccurrenceLists();
+    readClauses(in);
+    solver.buildDeferredOccurrenceLists();
+}
+
+void Dimacs::readClauses(Istream& in)
+{
     unsigned read = 0;
     // A header count that the input can use gives the variable tables their
     // exact room at once (no slack and no copies while they grow).
