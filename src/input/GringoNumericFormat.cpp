@@ -958,7 +958,7 @@ void GringoNumericFormat::decrementSupport(unsigned var)
         atomsWithSupportInference.push_back(var);
 }
 
-void GringoNumericFormat::removeAndCheckSupport(const Vector<NormalRule*>& rules)
+void GringoNumericFormat::removeAndCheckSupport(const RuleList& rules)
 {
     for(unsigned i = 0; i < rules.size(); ++i)
         if(!rules[i]->isRemoved())
@@ -1052,8 +1052,8 @@ void GringoNumericFormat::cleanData()
     ++numberOfCleanData;
     for(unsigned a = 2; a < atomData.size(); ++a) {
         AtomData& data = atomData[a];
-        Vector<NormalRule*>* lists[] = {&data.headOccurrences, &data.negOccurrences, &data.posOccurrences, &data.doubleNegOccurrences};
-        for(Vector<NormalRule*>* list : lists) {
+        RuleList* lists[] = {&data.headOccurrences, &data.negOccurrences, &data.posOccurrences, &data.doubleNegOccurrences};
+        for(RuleList* list : lists) {
             unsigned kept = 0;
             for(unsigned i = 0; i < list->size(); ++i)
                 if(!(*list)[i]->isRemoved())

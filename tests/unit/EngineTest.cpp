@@ -5,6 +5,7 @@
 #include "Restart.h"
 #include "heuristic/MinisatHeuristic.h"
 #include "stl/ChunkPool.h"
+#include "stl/CompactVector.h"
 #include "stl/Heap.h"
 #include "stl/PagedTable.h"
 #include "stl/bqueue.h"
@@ -230,6 +231,35 @@ TEST(Containers, PoolVectorGrowsReservesAndFrees)
     EXPECT_EQ(3u, v[0]);
     v.freeMemory(pool);
     w.freeMemory(pool);
+}
+
+TEST(Containers, CompactVectorGrowsAsVectorAndCostsAPointerWhileEmpty)
+{
+    static_assert(sizeof(CompactVector<void*>) == sizeof(void*), "an empty list is one pointer");
+    CompactVector<unsigned> v;
+    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(0u, v.capacity());
+    EXPECT_EQ(v.begin(), v.end());
+    std::vector<unsigned> capacities;
+    for(unsigned i = 0; i < 22; ++i) {
+        v.push_back(i);
+        if(capacities.empty() || capacities.back() != v.capacity()) capacities.push_back(v.capacity());
+    }
+    EXPECT_EQ((std::vector<unsigned>{2, 4, 8, 14, 22}), capacities);
+    for(unsigned i = 0; i < 22; ++i) ASSERT_EQ(i, v[i]);
+    v.shrink(3);
+    EXPECT_EQ((std::vector<unsigned>{0, 1, 2}), std::vector<unsigned>(v.begin(), v.end()));
+    EXPECT_EQ(22u, v.capacity());
+    v.clear();
+    EXPECT_TRUE(v.empty());
+    v.freeMemory();
+    EXPECT_EQ(0u, v.capacity());
+    // An element pushed from the vector's own storage survives the growth.
+    CompactVector<unsigned> w;
+    w.push_back(7);
+    w.push_back(8);
+    w.push_back(w[0]);
+    EXPECT_EQ((std::vector<unsigned>{7, 8, 7}), std::vector<unsigned>(w.begin(), w.end()));
 }
 
 TEST(Containers, BoundedQueueKeepsTheLastElements)
