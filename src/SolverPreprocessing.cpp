@@ -190,18 +190,27 @@ bool Solver::preprocessing()
             return false;
         }
     }
+    // Occurrence lists are not needed any more (but for variables eliminated
+    // by distribution).  They go before the heuristic builds its order of
+    // the variables, and before the partner lists below grow, which can
+    // take their room.
+    bool occurrencesKept = false;
+    if(!variableDataStructures.isReleased()) {
+        for(Var v = 1; v < numberOfVariables(); ++v) {
+            if(hasBeenEliminatedByDistribution(v)) {
+                occurrencesKept = true;
+                continue;
+            }
+            for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign)
+                getDataStructure(Literal(v, sign)).variableAllOccurrences.freeMemory(occurrencePool);
+        }
+        if(!occurrencesKept) releaseOccurrenceLists();
+    }
     choiceHeuristic->onFinishedSimplifications();
 
-    // Occurrence lists are not needed any more (but for variables eliminated
-    // by distribution); partner lists keep only the clauses that are not
-    // satisfied at level 0.
-    bool occurrencesKept = false;
+    // Partner lists keep only the clauses that are not satisfied at level 0.
     for(Var v = 1; v < numberOfVariables(); ++v) {
         for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
-            if(!variableDataStructures.isReleased()) {
-                if(hasBeenEliminatedByDistribution(v)) occurrencesKept = true;
-                else getDataStructure(Literal(v, sign)).variableAllOccurrences.freeMemory(occurrencePool);
-            }
             Vector<Literal>& partners = getBinaryPartners(Literal(v, sign));
             if(!isUndefined(v)) {
                 partners.freeMemory();
@@ -213,9 +222,6 @@ bool Solver::preprocessing()
             partners.shrink(kept);
         }
     }
-
-    // Freed before the partner lists below grow, which can take their room.
-    if(!occurrencesKept && !variableDataStructures.isReleased()) releaseOccurrenceLists();
 
     // Clauses of two literals become partner pairs, the longer ones are
     // watched, the slots of the deleted ones go (each as the deleted clause
