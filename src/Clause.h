@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 #include "Reason.h"
+#include "stl/ChunkPool.h"
 #include "stl/Vector.h"
 
 // A disjunction of literals.  Once attached, positions 0 and 1 are the
@@ -67,21 +68,31 @@ public:
     }
 
     // A clause on the heap with its first reserve literals (rounded up to
-    // even, at least two) inline.  Release with delete.
+    // even, at least two) inline.  Release with destroy.
     static Clause* create(unsigned reserve)
     {
-        if(reserve & 1) ++reserve;
-        if(reserve < MIN_INLINE) reserve = MIN_INLINE;
+        reserve = roundedReserve(reserve);
         void* memory = ::operator new(bytesFor(2 * reserve));
         return ::new(memory) Clause(2 * reserve, Inline());
+    }
+    // The same in storage of the clause pool, without the heap's 8 to 24
+    // bytes per block: for the clauses of a formula as it is read, which
+    // may be millions.  Release with destroy.
+    static Clause* createPooled(unsigned reserve)
+    {
+        reserve = roundedReserve(reserve);
+        Clause* c = ::new(pool().allocate(bytesFor(2 * reserve))) Clause(2 * reserve, Inline());
+        c->pooled_ = 1;
+        return c;
     }
     // A clause with room for capacity literals inline (at least two,
     // rounded up to even; narrow: at least four, rounded up to a multiple
     // of four), in the arena's storage.  Release with destroy.
     static Clause* createIn(ClauseArena& arena, unsigned capacity, Width width = WIDE);
-    // Releases a clause of either kind: delete for one from create() or the
-    // constructors; an arena clause is destroyed by its arena, which keeps
-    // the storage until the next compaction.
+    // Releases a clause of any kind (null is ignored): one from
+    // createPooled() gives its storage back to the pool, an arena clause is
+    // destroyed by its arena, which keeps the storage until the next
+    // compaction, and the others are deleted.
     static void destroy(Clause* c);
     // Whether lit can be kept in a narrow clause.
     static bool fitsNarrow(Literal lit)
@@ -260,7 +271,22 @@ public:
     void onNavigatingForUnsatCore(const Solver& solver, std::vector<unsigned>& visited, unsigned numberOfCalls, Literal lit) override;
 
 private:
+    // The storage of every clause made by createPooled(), in the whole
+    // process; a released clause's storage waits there for one of its size.
+    // Never freed, as clauses may be released up to the very end.
+    static ChunkPool& pool()
+    {
+        static ChunkPool* clauses = new ChunkPool();
+        return *clauses;
+    }
     static constexpr unsigned MIN_INLINE = 2;
+    static unsigned roundedReserve(unsigned reserve)
+    {
+        if(reserve & 1) ++reserve;
+        if(reserve < MIN_INLINE) reserve = MIN_INLINE;
+        assert(2 * reserve < (1u << 28));
+        return reserve;
+    }
     // The room of MIN_INLINE wide literals, in 16-bit units.
     static constexpr unsigned MIN_ROOM = 2 * MIN_INLINE;
     struct Inline {};
@@ -300,7 +326,7 @@ private:
     unsigned grownCapacity() const { return capacity() / 4 * 2 + 2 + capacity(); }
 
     // The object lies at the start of bytesFor(room) bytes.
-    Clause(unsigned room, Inline) : size_(0), inlineRoom_(room), onHeap_(0), inArena_(0), narrow_(0)
+    Clause(unsigned room, Inline) : size_(0), inlineRoom_(room), onHeap_(0), inArena_(0), narrow_(0), pooled_(0)
     {
         Cold* c = ::new(coldAddress()) Cold;
         c->signature_act.signature = 0;
@@ -340,10 +366,12 @@ private:
 
     unsigned size_;
     // The inline room in 16-bit units.
-    unsigned inlineRoom_ : 29;
+    unsigned inlineRoom_ : 28;
     unsigned onHeap_ : 1;
     unsigned inArena_ : 1;
     unsigned narrow_ : 1;
+    // Made by createPooled(): the storage belongs to the pool.
+    unsigned pooled_ : 1;
     // The inline literals, then the cold fields; a clause from create()
     // extends past the end of the object.
     alignas(8) unsigned char tail_[MIN_ROOM * sizeof(uint16_t) + sizeof(Cold)];
@@ -494,7 +522,13 @@ inline Clause* Clause::createIn(ClauseArena& arena, unsigned capacity, Width wid
 
 inline void Clause::destroy(Clause* c)
 {
+    if(c == nullptr) return;
     if(c->inArena_) ClauseArena::destroy(c);
+    else if(c->pooled_) {
+        const std::size_t bytes = c->storageBytes();
+        c->~Clause();
+        pool().deallocate(c, bytes);
+    }
     else delete c;
 }
 

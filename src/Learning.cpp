@@ -44,7 +44,7 @@ Clause* Learning::compact(Clause* c)
     tight->setLearned();
     for(unsigned i = 0; i < c->size(); ++i) tight->pushLiteral((*c)[i]);
     tight->setLbd(c->lbd());
-    delete c;
+    Clause::destroy(c);
     return tight;
 }
 
@@ -350,7 +350,7 @@ Clause* Learning::learnClausesFromUnfoundedSet(Vector<Var>& unfoundedSet)
     tight->setLearned();
     for(unsigned i = 0; i < c->size(); ++i) tight->pushLiteral((*c)[i]);
     tight->setLbd(c->lbd());
-    delete c;
+    Clause::destroy(c);
     learnedClause = tight;
     return tight;
 }
@@ -367,7 +367,7 @@ Clause* Learning::learnClausesFromDisjunctiveUnfoundedSet(Vector<Var>& unfounded
     for(unsigned i = 0; i < unfoundedSet.size(); ++i) {
         Var u = unfoundedSet[i];
         if(!solver.getHCComponent(u)->computeReasonForUnfoundedAtom(u, *this)) {
-            delete learnedClause;
+            Clause::destroy(learnedClause);
             learnedClause = nullptr;
             return nullptr;
         }
@@ -380,7 +380,7 @@ Clause* Learning::learnClausesFromDisjunctiveUnfoundedSet(Vector<Var>& unfounded
     if(lowest != 0 && !(!solver.isUndefined(lowest) && solver.getDecisionLevel(lowest) == 0)) {
         Literal lit(lowest, NEGATIVE);
         if(isVisited(lowest) && !learnedClause->contains(lit)) {
-            delete learnedClause;
+            Clause::destroy(learnedClause);
             learnedClause = nullptr;
             return nullptr;
         }

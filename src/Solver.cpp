@@ -67,8 +67,8 @@ Solver::~Solver()
     for(unsigned i = 0; i < optimizationLiterals.size(); ++i)
         for(unsigned j = 0; j < optimizationLiterals[i].size(); ++j) delete optimizationLiterals[i][j];
     for(unsigned v = 1; v < variables.numberOfVariables(); ++v)
-        if(variables.getSignOfEliminatedVariable(v) <= 1) delete variables.getDefinition(v);
-    delete unsatCore;
+        if(variables.getSignOfEliminatedVariable(v) <= 1) Clause::destroy(static_cast<Clause*>(variables.getDefinition(v)));
+    Clause::destroy(unsatCore);
     delete dependencyGraph;
     if(!variableDataStructures.isReleased()) releaseOccurrenceLists();
 }
@@ -171,12 +171,12 @@ bool Solver::addClause(Clause* c)
 {
     if(c->size() == 0) {
         conflictLiteral = Literal::conflict;
-        delete c;
+        Clause::destroy(c);
         return false;
     }
     if(c->size() == 1) {
         Literal lit = (*c)[0];
-        delete c;
+        Clause::destroy(c);
         if(addClause(lit)) return true;
         conflictLiteral = Literal::conflict;
         return false;
@@ -191,17 +191,17 @@ bool Solver::addClause(Clause* c)
 bool Solver::cleanAndAddClause(Clause* c)
 {
     if(c->removeDuplicatesAndFalseAndCheckIfTautological(*this)) {
-        delete c;
+        Clause::destroy(c);
         return true;
     }
     if(c->size() == 0) {
         conflictLiteral = Literal::conflict;
-        delete c;
+        Clause::destroy(c);
         return false;
     }
     if(c->size() == 2) {
         Literal a = (*c)[0], b = (*c)[1];
-        delete c;
+        Clause::destroy(c);
         if(!callSimplifications_) {
             choiceHeuristic->onNewBinaryClause(a, b);
             addBinaryClause(a, b);
@@ -250,7 +250,7 @@ void Solver::propagateAtLevelZero(Var v)
         Clause* c = satisfied[i];
         removeFromOccurrences(c, trueLit);
         removeFromClauses(c);
-        delete c;
+        Clause::destroy(c);
     }
     satisfied.freeMemory(occurrencePool);
 
@@ -269,7 +269,7 @@ void Solver::propagateAtLevelZero(Var v)
             }
             getDataStructure(unit).variableAllOccurrences.findAndRemove(c);
             removeFromClauses(c);
-            delete c;
+            Clause::destroy(c);
         }
     }
     shortened.freeMemory(occurrencePool);
@@ -642,12 +642,12 @@ int Solver::postPropagatorFixpoint()
             partialChecks = (double)learnedFromPropagators <= 0.5 * (double)learnedFromConflicts;
         if(c->size() == 0) {
             clearConflictStatus();
-            delete c;
+            Clause::destroy(c);
             return 2;
         }
         if(c->size() == 1) {
             Literal lit = (*c)[0];
-            delete c;
+            Clause::destroy(c);
             if(currentDecisionLevel > 0) {
                 clearConflictStatus();
                 if(!doRestart()) return 2;
@@ -681,7 +681,7 @@ unsigned Solver::modelFound(std::vector<Literal>& assumptions)
         if(!isFalse(assumptions[i])) continue;
         conflictLiteral = assumptions[i];
         if(computeUnsatCores_) {
-            delete unsatCore;
+            Clause::destroy(unsatCore);
             unsatCore = learning.analyzeFinal(assumptions[i]);
         }
         return INCOHERENT;
@@ -714,7 +714,7 @@ unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions)
         if(isFalse(a)) {
             conflictLiteral = a;
             if(computeUnsatCores_) {
-                delete unsatCore;
+                Clause::destroy(unsatCore);
                 unsatCore = learning.analyzeFinal(a);
             }
             return INCOHERENT;
@@ -825,7 +825,7 @@ bool Solver::analyzeConflict()
         conflictLiteral = Literal::null;
         conflictClause = nullptr;
         choiceHeuristic->onLearningClause(1, c);
-        delete c;
+        Clause::destroy(c);
         if(isFalse(unit)) return false;
         if(!isTrue(unit)) {
             assignLiteral(unit);
@@ -874,7 +874,7 @@ void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause)
     if(optimizeBinaryClause && c->size() == 2) {
         c->setOriginal();
         addBinaryClause((*c)[0], (*c)[1]);
-        delete c;
+        Clause::destroy(c);
         return;
     }
     getWatchedList((*c)[0]).add(c);
@@ -1162,7 +1162,7 @@ bool Solver::addClauseRuntime(Clause* c)
     if(c->size() <= 1) {
         bool empty = c->size() == 0;
         Literal lit = empty ? Literal::null : (*c)[0];
-        delete c;
+        Clause::destroy(c);
         return empty ? false : addClauseRuntime(lit);
     }
     if(moveNonFalseLiteralsFirst(*this, *c) < 2) {
@@ -1171,13 +1171,13 @@ bool Solver::addClauseRuntime(Clause* c)
         unrollToZero();
         if(moveNonFalseLiteralsFirst(*this, *c) < 2) {
             Literal lit = (*c)[0];
-            delete c;
+            Clause::destroy(c);
             return addClauseRuntime(lit);
         }
     }
     if(c->size() == 2) {
         addBinaryClauseRuntime((*c)[0], (*c)[1]);
-        delete c;
+        Clause::destroy(c);
         return true;
     }
     attachInputClause(c);
@@ -1211,7 +1211,7 @@ bool Solver::addClauseFromModelAndRestart()
         c->addLiteral(Literal(v, isTrue(v) ? NEGATIVE : POSITIVE));
     }
     if(c->size() == 0) {
-        delete c;
+        Clause::destroy(c);
         return false;
     }
     unrollToZero();
@@ -1219,7 +1219,7 @@ bool Solver::addClauseFromModelAndRestart()
     clearConflictStatus();
     if(c->size() == 1) {
         assignLiteral((*c)[0]);
-        delete c;
+        Clause::destroy(c);
         return true;
     }
     attachInputClause(c);
@@ -1231,12 +1231,12 @@ bool Solver::cleanAndAddLearnedClause(Clause* c)
     // The clause is kept for good: only level 0 may simplify it, never the
     // assumptions the restart went back to.
     if(c->removeDuplicatesAndFalseAndCheckIfTautological(*this, true)) {
-        delete c;
+        Clause::destroy(c);
         return true;
     }
     if(c->size() == 0) {
         conflictLiteral = Literal::conflict;
-        delete c;
+        Clause::destroy(c);
         return false;
     }
     // Unit or false under the current assignment: at level 0 no literal of
@@ -1251,7 +1251,7 @@ bool Solver::cleanAndAddLearnedClause(Clause* c)
         return true;
     }
     Literal lit = (*c)[0];
-    delete c;
+    Clause::destroy(c);
     assignLiteral(lit);
     if(!propagateToFixpoint()) return false;
     simplifyOnRestart();

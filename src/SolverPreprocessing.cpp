@@ -33,7 +33,7 @@ void Solver::discardDeletedClause(Clause* c)
     if(c->isInQueue())
         c->markAsDeleted();
     else
-        delete c;
+        Clause::destroy(c);
 }
 
 void Solver::checkSubsumptionForClause(Clause* c, Literal lit)
@@ -230,7 +230,7 @@ bool Solver::preprocessing()
         Clause* c = clauses[i];
         if(c == nullptr) {
             removeClauseAt(clauses, i);
-            delete c;
+            Clause::destroy(c);
             continue;
         }
         choiceHeuristic->onNewClause(c);
@@ -240,7 +240,7 @@ bool Solver::preprocessing()
             getBinaryPartners(a).push_back(b);
             getBinaryPartners(b).push_back(a);
             removeClauseAt(clauses, i);
-            delete c;
+            Clause::destroy(c);
             continue;
         }
         literalsInClauses += c->size();

@@ -45,7 +45,10 @@ void Dimacs::readAllClauses(Istream& in)
 {
     if (solver.numberOfClauses() == 0)
         solver.deferOccurrenceLists();
+    seenInClause.resize(2 * solver.numberOfVariables(), 0);
     readClauses(in);
+    // The stamps served the reading only: they go before the lists come.
+    std::vector<unsigned>().swap(seenInClause);
     solver.buildDeferredOccurrenceLists();
 }
 
@@ -137,7 +140,7 @@ bool Dimacs::readLiterals(Istream& in, int first)
 
 Clause* Dimacs::clauseOfLiterals(unsigned extra) const
 {
-    Clause* clause = solver.newClause(static_cast<unsigned>(literals.size()) + extra);
+    Clause* clause = Clause::createPooled(static_cast<unsigned>(literals.size()) + extra);
     for (Literal lit : literals)
         clause->addLiteral(lit);
     return clause;

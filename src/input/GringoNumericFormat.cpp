@@ -37,7 +37,8 @@ GringoNumericFormat::~GringoNumericFormat()
     clearDataStructures();
     // Completion clauses that never reached the engine (reading stopped at a
     // contradiction) are still ours.
-    crules.clearAndDelete();
+    for(Clause* c : crules) Clause::destroy(c);
+    crules.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -536,13 +537,13 @@ void GringoNumericFormat::readConstraint(Istream& input)
         createStructures(a);
         Literal lit = read < negativeSize ? Literal(a, POSITIVE) : Literal(a, NEGATIVE);
         if(!addUndefinedLiteral(clause, lit)) {
-            delete clause;
+            Clause::destroy(clause);
             skipLiterals(input, bodySize - read - 1);
             return;
         }
     }
     if(clause->size() >= 3 && clause->size() <= 5 && solver.isSubsumed(clause)) {
-        delete clause;
+        Clause::destroy(clause);
         return;
     }
     solver.cleanAndAddClause(clause);

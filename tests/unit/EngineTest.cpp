@@ -557,7 +557,7 @@ TEST(Learning, CoreHoldsOnlyAssumptions)
     ASSERT_EQ(2u, core->size());
     EXPECT_EQ(lit(-2), (*core)[0]);
     EXPECT_EQ(lit(-1), (*core)[1]);
-    delete core;
+    Clause::destroy(core);
 }
 
 TEST(Search, AssumptionLevelsAndCores)

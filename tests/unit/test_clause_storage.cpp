@@ -162,7 +162,7 @@ TEST(ClauseStorage, WhichLiteralsFitANarrowClause)
     for(int l : {1, 2, 3}) spilled->addLiteral(lit(l));
     EXPECT_FALSE(spilled->makeNarrow());
     EXPECT_EQ(std::vector<Literal>({lit(1), lit(2), lit(3)}), literalsOf(*spilled));
-    delete spilled;
+    Clause::destroy(spilled);
 }
 
 TEST(ClauseStorage, LearnedClausesAreNarrowWhenTheirVariablesFit)
@@ -216,6 +216,35 @@ TEST(ClauseStorage, WatchedInputClausesAreNarrowWhenEveryVariableFits)
         EXPECT_TRUE(solver.isTrue(lit(3)));
         EXPECT_EQ(solver.clauses[0], solver.getImplicant(3));
     }
+}
+
+// Every kind of clause is released by destroy: the pool takes back the
+// storage of a pooled clause (the next clause of its size gets it), an
+// arena clause leaves its storage to the arena, and the others are deleted
+// (the sanitizer builds check that each goes back where it came from).
+TEST(ClauseStorage, DestroyReleasesEachKindWhereItCameFrom)
+{
+    Clause* pooled = Clause::createPooled(3);
+    for(int l : {1, -2, 3}) pooled->addLiteral(lit(l));
+    const void* place = pooled;
+    Clause::destroy(pooled);
+    Clause* again = Clause::createPooled(4);
+    EXPECT_EQ(place, static_cast<const void*>(again));
+    EXPECT_EQ(0u, again->size());
+    // Spilled to the heap: the literal array goes with the clause.
+    for(int l = 1; l <= 9; ++l) again->addLiteral(lit(l));
+    EXPECT_EQ(std::vector<Literal>({lit(1), lit(2), lit(3), lit(4), lit(5), lit(6), lit(7), lit(8), lit(9)}), literalsOf(*again));
+    Clause::destroy(again);
+
+    ClauseArena arena;
+    Clause* inArena = Clause::createIn(arena, 3);
+    std::size_t used = arena.bytesAllocated();
+    Clause::destroy(inArena);
+    EXPECT_EQ(used, arena.bytesAllocated());
+
+    Clause::destroy(Clause::create(5));
+    Clause::destroy(new Clause(3));
+    Clause::destroy(nullptr);
 }
 
 TEST(ClauseStorage, LearnedActivityLivesBehindTheLiterals)
