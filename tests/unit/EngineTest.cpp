@@ -70,6 +70,37 @@ TEST(Variables, ValueWordsKeepTheSavedPhase)
 }
 
 
+// A program without components has no table of them: it is made at the
+// first component set, with none for every other variable, and it grows
+// with the variables from then on.
+TEST(Variables, ComponentTableComesWithTheFirstComponent)
+{
+    Variables vars;
+    for(int i = 0; i < 3; ++i) vars.addVariable();
+    vars.setCapacity(8);
+    EXPECT_TRUE(vars.variablesLinks.empty());
+    for(Var v = 0; v < 4; ++v) {
+        EXPECT_EQ(nullptr, vars.getComponent(v));
+        EXPECT_EQ(nullptr, vars.getHCComponent(v));
+    }
+    EXPECT_FALSE(vars.inTheSameComponent(1, 2));
+    Component* c = reinterpret_cast<Component*>(&vars);  // only compared
+    HCComponent* h = reinterpret_cast<HCComponent*>(&vars);
+    vars.setComponent(2, c);
+    EXPECT_EQ(4u, vars.variablesLinks.size());
+    vars.setHCComponent(3, h);
+    vars.setComponent(3, c);
+    Var added = vars.addVariable();
+    EXPECT_EQ(5u, vars.variablesLinks.size());
+    for(Var v = 0; v <= added; ++v) {
+        EXPECT_EQ(v == 2 || v == 3 ? c : nullptr, vars.getComponent(v)) << v;
+        EXPECT_EQ(v == 3 ? h : nullptr, vars.getHCComponent(v)) << v;
+    }
+    EXPECT_TRUE(vars.inTheSameComponent(2, 3));
+    EXPECT_FALSE(vars.inTheSameComponent(1, 2));
+    EXPECT_FALSE(vars.inTheSameComponent(2, added));
+}
+
 // The per-literal values follow every way a variable gets or loses a value,
 // for both signs, next to variables that keep theirs.
 TEST(Variables, LiteralValuesFollowTheVariableValues)
