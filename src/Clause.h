@@ -44,6 +44,9 @@ class Clause : public Reason
 public:
     enum Width { WIDE, NARROW };
     static constexpr Var NARROW_VARIABLES = 1u << 15;
+    // The most literals a clause keeps inline (its room is counted in a
+    // 28-bit field of 16-bit units); longer ones keep them on the heap.
+    static constexpr unsigned MAX_INLINE = 1u << 26;
 
     Clause() : Clause(MIN_ROOM, Inline()) {}
     // An empty clause with room for reserve literals (rounded up to even).
@@ -280,11 +283,13 @@ private:
         return *clauses;
     }
     static constexpr unsigned MIN_INLINE = 2;
+    // A reserve beyond MAX_INLINE starts with the least room: its literals
+    // move to the heap as they come.
     static unsigned roundedReserve(unsigned reserve)
     {
+        if(reserve >= MAX_INLINE) return MIN_INLINE;
         if(reserve & 1) ++reserve;
         if(reserve < MIN_INLINE) reserve = MIN_INLINE;
-        assert(2 * reserve < (1u << 28));
         return reserve;
     }
     // The room of MIN_INLINE wide literals, in 16-bit units.

@@ -35,10 +35,10 @@ Clause* Learning::newLearnedClause()
 // The learned clause in storage of its exact size, right after the clause
 // object; a clause of three or more literals (one that will be watched) is
 // placed in the engine's arena of learned clauses, narrow when all its
-// literals fit.
+// literals fit (unless it is too long to keep them inline).
 Clause* Learning::compact(Clause* c)
 {
-    Clause* tight = c->size() > 2
+    Clause* tight = c->size() > 2 && c->size() < Clause::MAX_INLINE
         ? Clause::createIn(solver.learnedArena, c->size(), c->literalsFitNarrow() ? Clause::NARROW : Clause::WIDE)
         : Clause::create(c->size());
     tight->setLearned();
