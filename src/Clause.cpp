@@ -3,14 +3,6 @@
 #include "Learning.h"
 #include "Solver.h"
 
-std::size_t Clause::destroyedArenaBytes = 0;
-
-void Clause::leaveHole(void* p)
-{
-    ClauseArena::markHole(p, destroyedArenaBytes);
-    destroyedArenaBytes = 0;
-}
-
 bool Clause::removeDuplicatesAndFalseAndCheckIfTautological(const Solver& solver, bool levelZeroOnly)
 {
     if(narrow_) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 #include "Reason.h"
+#include "stl/ChunkPool.h"
 #include "stl/Vector.h"
 
 // A disjunction of literals.  Once attached, positions 0 and 1 are the
@@ -43,6 +44,9 @@ class Clause : public Reason
 public:
     enum Width { WIDE, NARROW };
     static constexpr Var NARROW_VARIABLES = 1u << 15;
+    // The most literals a clause keeps inline (its room is counted in a
+    // 28-bit field of 16-bit units); longer ones keep them on the heap.
+    static constexpr unsigned MAX_INLINE = 1u << 26;
 
     Clause() : Clause(MIN_ROOM, Inline()) {}
     // An empty clause with room for reserve literals (rounded up to even).
@@ -54,7 +58,6 @@ public:
     ~Clause() override
     {
         if(onHeap_) freeHeapArray(heap().literals);
-        destroyedArenaBytes = inArena_ ? storageBytes() : 0;
     }
     Clause(const Clause& other) : Clause(MIN_ROOM, Inline()) { *this = other; }
     Clause& operator=(const Clause& other)
@@ -68,19 +71,32 @@ public:
     }
 
     // A clause on the heap with its first reserve literals (rounded up to
-    // even, at least two) inline.  Release with delete.
+    // even, at least two) inline.  Release with destroy.
     static Clause* create(unsigned reserve)
     {
-        if(reserve & 1) ++reserve;
-        if(reserve < MIN_INLINE) reserve = MIN_INLINE;
+        reserve = roundedReserve(reserve);
         void* memory = ::operator new(bytesFor(2 * reserve));
         return ::new(memory) Clause(2 * reserve, Inline());
     }
+    // The same in storage of the clause pool, without the heap's 8 to 24
+    // bytes per block: for the clauses of a formula as it is read, which
+    // may be millions.  Release with destroy.
+    static Clause* createPooled(unsigned reserve)
+    {
+        reserve = roundedReserve(reserve);
+        Clause* c = ::new(pool().allocate(bytesFor(2 * reserve))) Clause(2 * reserve, Inline());
+        c->pooled_ = 1;
+        return c;
+    }
     // A clause with room for capacity literals inline (at least two,
     // rounded up to even; narrow: at least four, rounded up to a multiple
-    // of four), in the arena's storage; delete destroys it and leaves the
-    // storage to the arena.
+    // of four), in the arena's storage.  Release with destroy.
     static Clause* createIn(ClauseArena& arena, unsigned capacity, Width width = WIDE);
+    // Releases a clause of any kind (null is ignored): one from
+    // createPooled() gives its storage back to the pool, an arena clause is
+    // destroyed by its arena, which keeps the storage until the next
+    // compaction, and the others are deleted.
+    static void destroy(Clause* c);
     // Whether lit can be kept in a narrow clause.
     static bool fitsNarrow(Literal lit)
     {
@@ -109,11 +125,11 @@ public:
         narrow_ = 1;
         return true;
     }
+    // A clause from create() is larger than the object: its storage goes
+    // back unsized.  Both are always inlined, so that the compiler sees the
+    // global allocation and deallocation as a pair.
     __attribute__((always_inline)) static void* operator new(std::size_t size) { return ::operator new(size); }
-    // An arena clause leaves a hole of its size in the arena (the destructor
-    // has told its size).  Both are always inlined, so that the compiler
-    // sees the global allocation and deallocation as a pair.
-    __attribute__((always_inline)) static void operator delete(void* p) { if(destroyedArenaBytes == 0) ::operator delete(p); else leaveHole(p); }
+    __attribute__((always_inline)) static void operator delete(void* p) { ::operator delete(p); }
     bool isInArena() const { return inArena_; }
     bool isNarrow() const { return narrow_; }
     // Bytes of the object with its inline literals and cold fields.
@@ -121,21 +137,23 @@ public:
     // Bytes of the object once its inline room is cut to its literals (to
     // the heap pointer when they live on the heap).
     std::size_t compactedBytes() const { return bytesFor(compactedRoom()); }
-    // Moves the clause to the storage at to, which lies before it or
-    // overlaps it from below, with the inline room of compactedBytes();
-    // returns the clause in its new place.
-    static Clause* relocate(Clause* c, void* to)
+    // Moves the arena clause c to the storage at to (compactedBytes() of
+    // it, which may overlap c's own): its literals and cold fields are kept
+    // in scratch, c is destroyed, and the clause is constructed anew at to
+    // with the inline room of its literals.  Returns the clause there.
+    static Clause* moveTo(Clause* c, void* to, Vector<Literal>& scratch)
     {
-        unsigned room = c->compactedRoom();
-        if(room == c->inlineRoom_) {
-            if(to != static_cast<void*>(c)) std::memmove(to, static_cast<void*>(c), c->storageBytes());
-            return static_cast<Clause*>(to);
-        }
-        Cold cold = c->cold();
-        std::memmove(to, static_cast<void*>(c), headerBytes() + room * sizeof(uint16_t));
-        Clause* moved = static_cast<Clause*>(to);
-        moved->inlineRoom_ = room;
-        ::new(moved->coldAddress()) Cold(cold);
+        const unsigned room = c->compactedRoom();
+        const bool narrow = c->narrow_;
+        const Cold cold = c->cold();
+        scratch.clear();
+        for(unsigned i = 0; i < c->size_; ++i) scratch.push_back((*c)[i]);
+        c->~Clause();
+        Clause* moved = ::new(to) Clause(room, Inline());
+        moved->inArena_ = 1;
+        moved->narrow_ = narrow;
+        for(unsigned i = 0; i < scratch.size(); ++i) moved->pushLiteral(scratch[i]);
+        moved->cold() = cold;
         return moved;
     }
 
@@ -256,7 +274,24 @@ public:
     void onNavigatingForUnsatCore(const Solver& solver, std::vector<unsigned>& visited, unsigned numberOfCalls, Literal lit) override;
 
 private:
+    // The storage of every clause made by createPooled(), in the whole
+    // process; a released clause's storage waits there for one of its size.
+    // Never freed, as clauses may be released up to the very end.
+    static ChunkPool& pool()
+    {
+        static ChunkPool* clauses = new ChunkPool();
+        return *clauses;
+    }
     static constexpr unsigned MIN_INLINE = 2;
+    // A reserve beyond MAX_INLINE starts with the least room: its literals
+    // move to the heap as they come.
+    static unsigned roundedReserve(unsigned reserve)
+    {
+        if(reserve >= MAX_INLINE) return MIN_INLINE;
+        if(reserve & 1) ++reserve;
+        if(reserve < MIN_INLINE) reserve = MIN_INLINE;
+        return reserve;
+    }
     // The room of MIN_INLINE wide literals, in 16-bit units.
     static constexpr unsigned MIN_ROOM = 2 * MIN_INLINE;
     struct Inline {};
@@ -286,11 +321,6 @@ private:
     static std::size_t headerBytes() { return sizeof(Clause) - sizeof(tail_); }
     // room in 16-bit units, a multiple of four.
     static std::size_t bytesFor(unsigned room) { return headerBytes() + room * sizeof(uint16_t) + sizeof(Cold); }
-    // What a deleted arena clause leaves in its storage.
-    static void leaveHole(void* p);
-    // The size of the arena clause just destroyed (0 for other clauses),
-    // for the deallocation that follows.
-    static std::size_t destroyedArenaBytes;
     unsigned compactedRoom() const
     {
         if(onHeap_) return MIN_ROOM;
@@ -301,7 +331,7 @@ private:
     unsigned grownCapacity() const { return capacity() / 4 * 2 + 2 + capacity(); }
 
     // The object lies at the start of bytesFor(room) bytes.
-    Clause(unsigned room, Inline) : size_(0), inlineRoom_(room), onHeap_(0), inArena_(0), narrow_(0)
+    Clause(unsigned room, Inline) : size_(0), inlineRoom_(room), onHeap_(0), inArena_(0), narrow_(0), pooled_(0)
     {
         Cold* c = ::new(coldAddress()) Cold;
         c->signature_act.signature = 0;
@@ -341,10 +371,12 @@ private:
 
     unsigned size_;
     // The inline room in 16-bit units.
-    unsigned inlineRoom_ : 29;
+    unsigned inlineRoom_ : 28;
     unsigned onHeap_ : 1;
     unsigned inArena_ : 1;
     unsigned narrow_ : 1;
+    // Made by createPooled(): the storage belongs to the pool.
+    unsigned pooled_ : 1;
     // The inline literals, then the cold fields; a clause from create()
     // extends past the end of the object.
     alignas(8) unsigned char tail_[MIN_ROOM * sizeof(uint16_t) + sizeof(Cold)];
@@ -353,9 +385,10 @@ private:
 static_assert(sizeof(Literal) * 2 % 8 == 0, "the cold fields stay aligned");
 
 // Storage of learned clauses: they are placed one after the other in large
-// blocks, so that the watch walk finds them packed.  A deleted clause leaves
-// a hole; Solver::compactLearnedClauses slides the live ones down over the
-// holes (in storage order) and keeps the blocks left empty for new clauses.
+// blocks, so that the watch walk finds them packed.  A destroyed clause
+// leaves its storage unused; Solver::compactLearnedClauses slides the live
+// ones down over the gaps (in storage order) and keeps the blocks left empty
+// for new clauses.
 class ClauseArena
 {
 public:
@@ -364,25 +397,8 @@ public:
     ClauseArena(const ClauseArena&) = delete;
     ClauseArena& operator=(const ClauseArena&) = delete;
 
-    // A hole is marked by a null first word (a clause starts with its
-    // virtual-table pointer) followed by its size in bytes.
-    static void markHole(void* p, std::size_t bytes) { ::new(p) Hole{nullptr, bytes}; }
-    static bool isHole(const void* p)
-    {
-        const void* first;
-        std::memcpy(&first, p, sizeof(first));
-        return first == nullptr;
-    }
-    static std::size_t holeBytes(const void* p) { return static_cast<const Hole*>(p)->bytes; }
-    // Hands every object and hole to visit(p, block) in storage order; visit
-    // returns the bytes the object took at p (it may move the object to a
-    // place before p, after it has read them).
-    template<class Visit>
-    void forEachObject(Visit visit)
-    {
-        for(unsigned b = 0; b < blocks.size(); ++b)
-            for(std::size_t at = 0; at < blocks[b].used;) at += visit(static_cast<void*>(blocks[b].begin + at), b);
-    }
+    // Ends the life of a clause made in this arena (its storage stays).
+    static void destroy(Clause* c) { c->~Clause(); }
 
     // Eight-byte aligned storage; bytes is a multiple of eight.
     void* allocate(std::size_t bytes)
@@ -398,12 +414,17 @@ public:
     // blocks by address; the index is built by indexBlocks).
     bool contains(const void* p) const
     {
-        const char* c = static_cast<const char*>(p);
-        auto it = std::upper_bound(byAddress.begin(), byAddress.end(), c,
-                                   [](const char* x, const std::pair<const char*, const char*>& r) { return std::less<const char*>()(x, r.first); });
-        if(it == byAddress.begin()) return false;
-        --it;
-        return !std::less<const char*>()(c, it->first) && std::less<const char*>()(c, it->second);
+        const Range* r = rangeOf(p);
+        return r != nullptr && std::less<const char*>()(static_cast<const char*>(p), r->end);
+    }
+    // Whether a, which contains() must know, lies before b in storage
+    // order (block, then offset).
+    bool storedBefore(const void* a, const void* b) const
+    {
+        const Range* ra = rangeOf(a);
+        const Range* rb = rangeOf(b);
+        if(ra->block != rb->block) return ra->block < rb->block;
+        return std::less<const void*>()(a, b);
     }
     std::size_t bytesAllocated() const { return allocated; }
     // Builds the address index of the blocks (before contains).
@@ -413,13 +434,12 @@ public:
         for(unsigned i = 0; i < order.size(); ++i) order[i] = i;
         std::sort(order.begin(), order.end(), [this](unsigned a, unsigned b) { return std::less<const char*>()(blocks[a].begin, blocks[b].begin); });
         byAddress.clear();
-        for(unsigned i : order) byAddress.push_back(std::make_pair(blocks[i].begin, blocks[i].begin + blocks[i].used));
+        for(unsigned i : order) byAddress.push_back(Range{blocks[i].begin, blocks[i].begin + blocks[i].used, i});
     }
 
-    // Compaction: the live objects are handed to destinationFor in storage
+    // Compaction: the live clauses are handed to destinationFor in storage
     // order (block, then address); each gets a place at or before its own.
     // Until endCompaction, contains() still answers for the old places.
-    // Starting again replays the same places.
     void startCompaction() { cursorBlock = 0; cursorUsed = 0; allocated = 0; compactedUsed.assign(blocks.size(), 0); }
     // The block of the last place handed out.
     unsigned destinationBlock() const { return cursorBlock; }
@@ -457,8 +477,16 @@ public:
 
 private:
     struct Block { char* begin; std::size_t used; std::size_t capacity; };
-    struct Hole { const void* null; std::size_t bytes; };
-    static_assert(sizeof(Hole) <= sizeof(Clause), "a hole fits in the smallest clause");
+    struct Range { const char* begin; const char* end; unsigned block; };
+    // The block range whose start is the last one at or before p, or null.
+    const Range* rangeOf(const void* p) const
+    {
+        const char* c = static_cast<const char*>(p);
+        auto it = std::upper_bound(byAddress.begin(), byAddress.end(), c,
+                                   [](const char* x, const Range& r) { return std::less<const char*>()(x, r.begin); });
+        if(it == byAddress.begin()) return nullptr;
+        return &*--it;
+    }
     void addBlock(std::size_t atLeast)
     {
         for(unsigned i = spare.size(); i-- > 0;)
@@ -479,7 +507,7 @@ private:
 
     std::vector<Block> blocks;
     std::vector<Block> spare;
-    std::vector<std::pair<const char*, const char*> > byAddress;
+    std::vector<Range> byAddress;
     std::size_t allocated = 0;
     unsigned cursorBlock = 0;
     std::size_t cursorUsed = 0;
@@ -495,6 +523,18 @@ inline Clause* Clause::createIn(ClauseArena& arena, unsigned capacity, Width wid
     c->inArena_ = 1;
     c->narrow_ = width == NARROW;
     return c;
+}
+
+inline void Clause::destroy(Clause* c)
+{
+    if(c == nullptr) return;
+    if(c->inArena_) ClauseArena::destroy(c);
+    else if(c->pooled_) {
+        const std::size_t bytes = c->storageBytes();
+        c->~Clause();
+        pool().deallocate(c, bytes);
+    }
+    else delete c;
 }
 
 inline std::ostream& operator<<(std::ostream& out, const Clause& c) { return c.print(out); }

@@ -11,7 +11,8 @@ Component::Component(std::vector<GUSData*>& gd, Solver& s, unsigned i) : solver(
 
 Component::~Component()
 {
-    clausesToDelete.clearAndDelete();
+    for(Clause* c : clausesToDelete) Clause::destroy(c);
+    clausesToDelete.clear();
 }
 
 unsigned char Component::supportFlags(Literal literal) const

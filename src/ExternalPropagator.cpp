@@ -183,7 +183,7 @@ void ExternalPropagator::clearClausesToDelete(const Solver* solver)
     unsigned kept = 0;
     for(unsigned i = 0; i < clausesToDelete.size(); ++i) {
         if(inUse.count(clausesToDelete[i]) != 0) clausesToDelete[kept++] = clausesToDelete[i];
-        else delete clausesToDelete[i];
+        else Clause::destroy(clausesToDelete[i]);
     }
     clausesToDelete.shrink(kept);
 }

@@ -3,5 +3,5 @@
 
 GUSData::~GUSData()
 {
-    for(unsigned i = 0; i < definingRulesForNonHCFAtom.size(); ++i) delete definingRulesForNonHCFAtom[i];
+    for(unsigned i = 0; i < definingRulesForNonHCFAtom.size(); ++i) Clause::destroy(definingRulesForNonHCFAtom[i]);
 }

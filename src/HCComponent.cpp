@@ -50,7 +50,8 @@ HCComponent::HCComponent(std::vector<GUSData*>& gd, Solver& generator, unsigned 
 
 HCComponent::~HCComponent()
 {
-    learnedClausesFromChecker.clearAndDelete();
+    for(Clause* c : learnedClausesFromChecker) Clause::destroy(c);
+    learnedClausesFromChecker.clear();
 }
 
 bool HCComponent::sameComponent(Var v) const
@@ -219,7 +220,7 @@ void HCComponent::createInitialClauseAndSimplifyHCVars()
         else if(!checker.isTrue(v)) initial->addLiteral(Literal(v, NEGATIVE));
     }
     hcVariables.resize(j);
-    if(satisfied || initial->size() == 0) { delete initial; return; }
+    if(satisfied || initial->size() == 0) { Clause::destroy(initial); return; }
     Var l = addFreshVariable();
     literalToAdd = Literal(l, NEGATIVE);
     initial->addLiteral(Literal(l, POSITIVE));
@@ -316,10 +317,10 @@ void HCComponent::iterationInternalLiterals(std::vector<Literal>& assumptions)
         if(checker.isTrue(candidate)) satisfied = true;
         else if(!checker.isFalse(candidate)) d->addLiteral(candidate);
     }
-    if(satisfied) { delete d; return; }
+    if(satisfied) { Clause::destroy(d); return; }
     if(literalToAdd != Literal::null)
     {
-        if(checker.isTrue(literalToAdd)) { delete d; return; }
+        if(checker.isTrue(literalToAdd)) { Clause::destroy(d); return; }
         if(!checker.isFalse(literalToAdd)) d->addLiteral(literalToAdd);
     }
     Var a = addFreshVariable();

@@ -35,16 +35,16 @@ Clause* Learning::newLearnedClause()
 // The learned clause in storage of its exact size, right after the clause
 // object; a clause of three or more literals (one that will be watched) is
 // placed in the engine's arena of learned clauses, narrow when all its
-// literals fit.
+// literals fit (unless it is too long to keep them inline).
 Clause* Learning::compact(Clause* c)
 {
-    Clause* tight = c->size() > 2
+    Clause* tight = c->size() > 2 && c->size() < Clause::MAX_INLINE
         ? Clause::createIn(solver.learnedArena, c->size(), c->literalsFitNarrow() ? Clause::NARROW : Clause::WIDE)
         : Clause::create(c->size());
     tight->setLearned();
     for(unsigned i = 0; i < c->size(); ++i) tight->pushLiteral((*c)[i]);
     tight->setLbd(c->lbd());
-    delete c;
+    Clause::destroy(c);
     return tight;
 }
 
@@ -350,7 +350,7 @@ Clause* Learning::learnClausesFromUnfoundedSet(Vector<Var>& unfoundedSet)
     tight->setLearned();
     for(unsigned i = 0; i < c->size(); ++i) tight->pushLiteral((*c)[i]);
     tight->setLbd(c->lbd());
-    delete c;
+    Clause::destroy(c);
     learnedClause = tight;
     return tight;
 }
@@ -367,7 +367,7 @@ Clause* Learning::learnClausesFromDisjunctiveUnfoundedSet(Vector<Var>& unfounded
     for(unsigned i = 0; i < unfoundedSet.size(); ++i) {
         Var u = unfoundedSet[i];
         if(!solver.getHCComponent(u)->computeReasonForUnfoundedAtom(u, *this)) {
-            delete learnedClause;
+            Clause::destroy(learnedClause);
             learnedClause = nullptr;
             return nullptr;
         }
@@ -380,7 +380,7 @@ Clause* Learning::learnClausesFromDisjunctiveUnfoundedSet(Vector<Var>& unfounded
     if(lowest != 0 && !(!solver.isUndefined(lowest) && solver.getDecisionLevel(lowest) == 0)) {
         Literal lit(lowest, NEGATIVE);
         if(isVisited(lowest) && !learnedClause->contains(lit)) {
-            delete learnedClause;
+            Clause::destroy(learnedClause);
             learnedClause = nullptr;
             return nullptr;
         }

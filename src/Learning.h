@@ -31,7 +31,7 @@ public:
 
     // A learning stamp for a new variable.
     void onNewVariable() { visited.push_back(0); failed.push_back(0); }
-    void setVariableCapacity(unsigned count) { setCapacity(visited, count); setCapacity(failed, count); }
+    void setVariableCapacity(unsigned count) { reserveExactly(visited, count); reserveExactly(failed, count); }
 
     bool isVisited(Var v) const { return visited[v] == numberOfCalls; }
     void setVisited(Var v) { visited[v] = numberOfCalls; }

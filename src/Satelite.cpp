@@ -109,7 +109,7 @@ void Satelite::releaseWorkingMemory()
     for(unsigned i = queueHead; i < subsumptionQueue.size(); ++i) {
         Clause* c = subsumptionQueue[i];
         c->resetInQueue();
-        if(c->hasBeenDeleted()) delete c;
+        if(c->hasBeenDeleted()) Clause::destroy(c);
     }
     subsumptionQueue.freeMemory();
     queueHead = 0;
@@ -143,7 +143,7 @@ bool Satelite::backwardSubsumption()
         c->resetInQueue();
         if(c->hasBeenDeleted()) {
             // Deleted while it waited: the queue held the last reference.
-            delete c;
+            Clause::destroy(c);
             continue;
         }
 
@@ -380,7 +380,7 @@ bool Satelite::tryToSubstitute(Literal x, Clause* definition)
     }
 
     if(!fits) {
-        delete definition;
+        Clause::destroy(definition);
         trueLiterals.clear();
         return false;
     }

@@ -53,8 +53,10 @@ Solver::Solver() : currentDecisionLevel(0), conflictLiteral(Literal::null), conf
 
 Solver::~Solver()
 {
-    clauses.clearAndDelete();
-    learnedClauses.clearAndDelete();
+    for(Clause* c : clauses) Clause::destroy(c);
+    clauses.clear();
+    for(Clause* c : learnedClauses) Clause::destroy(c);
+    learnedClauses.clear();
     deleteComponents();
     for(unsigned i = 0; i < aggregates.size(); ++i) delete aggregates[i];
     delete outputBuilder;
@@ -65,8 +67,8 @@ Solver::~Solver()
     for(unsigned i = 0; i < optimizationLiterals.size(); ++i)
         for(unsigned j = 0; j < optimizationLiterals[i].size(); ++j) delete optimizationLiterals[i][j];
     for(unsigned v = 1; v < variables.numberOfVariables(); ++v)
-        if(variables.getSignOfEliminatedVariable(v) <= 1) delete variables.getDefinition(v);
-    delete unsatCore;
+        if(variables.getSignOfEliminatedVariable(v) <= 1) Clause::destroy(static_cast<Clause*>(variables.getDefinition(v)));
+    Clause::destroy(unsatCore);
     delete dependencyGraph;
     if(!variableDataStructures.isReleased()) releaseOccurrenceLists();
 }
@@ -115,7 +117,8 @@ void Solver::reserveVariables(unsigned n)
     variables.setCapacity(count);
     choiceHeuristic->setVariableCapacity(count);
     learning.setVariableCapacity(count);
-    glucoseData.permDiff.setCapacity(count);
+    glucoseData.permDiff.reserve(count);
+    listenerSlots.reserve(2 * count);
 }
 
 void Solver::addVariableRuntime()
@@ -126,8 +129,33 @@ void Solver::addVariableRuntime()
 
 // ------------------------------------------------------- input clause store
 
+void Solver::deferOccurrenceLists()
+{
+    assert(clauses.empty());
+    occurrencesDeferred_ = true;
+}
+
+void Solver::buildDeferredOccurrenceLists()
+{
+    if(!occurrencesDeferred_) return;
+    occurrencesDeferred_ = false;
+    auto listed = [this](const Clause* c) { return callSimplifications_ || c->size() != 2; };
+    {
+        std::vector<unsigned> count(2 * numberOfVariables(), 0);
+        for(const Clause* c : clauses)
+            if(listed(c))
+                for(unsigned i = 0; i < c->size(); ++i) ++count[(*c)[i].getIndex()];
+        for(unsigned index = 2; index < count.size(); ++index)
+            if(count[index] > 0) reserveOccurrences(Literal::createFromIndex(index), count[index]);
+    }
+    for(Clause* c : clauses)
+        if(listed(c))
+            for(unsigned i = 0; i < c->size(); ++i) addOccurrence((*c)[i], c);
+}
+
 bool Solver::addClause(Literal lit)
 {
+    buildDeferredOccurrenceLists();
     if(isTrue(lit)) return true;
     assignLiteral(lit);
     while(!conflictDetected() && variables.hasNextVariableToPropagate())
@@ -143,17 +171,17 @@ bool Solver::addClause(Clause* c)
 {
     if(c->size() == 0) {
         conflictLiteral = Literal::conflict;
-        delete c;
+        Clause::destroy(c);
         return false;
     }
     if(c->size() == 1) {
         Literal lit = (*c)[0];
-        delete c;
+        Clause::destroy(c);
         if(addClause(lit)) return true;
         conflictLiteral = Literal::conflict;
         return false;
     }
-    if(callSimplifications_ || c->size() != 2)
+    if(!occurrencesDeferred_ && (callSimplifications_ || c->size() != 2))
         for(unsigned i = 0; i < c->size(); ++i) addOccurrence((*c)[i], c);
     c->setPositionInSolver(clauses.size());
     clauses.push_back(c);
@@ -163,17 +191,17 @@ bool Solver::addClause(Clause* c)
 bool Solver::cleanAndAddClause(Clause* c)
 {
     if(c->removeDuplicatesAndFalseAndCheckIfTautological(*this)) {
-        delete c;
+        Clause::destroy(c);
         return true;
     }
     if(c->size() == 0) {
         conflictLiteral = Literal::conflict;
-        delete c;
+        Clause::destroy(c);
         return false;
     }
     if(c->size() == 2) {
         Literal a = (*c)[0], b = (*c)[1];
-        delete c;
+        Clause::destroy(c);
         if(!callSimplifications_) {
             choiceHeuristic->onNewBinaryClause(a, b);
             addBinaryClause(a, b);
@@ -222,7 +250,7 @@ void Solver::propagateAtLevelZero(Var v)
         Clause* c = satisfied[i];
         removeFromOccurrences(c, trueLit);
         removeFromClauses(c);
-        delete c;
+        Clause::destroy(c);
     }
     satisfied.freeMemory(occurrencePool);
 
@@ -241,7 +269,7 @@ void Solver::propagateAtLevelZero(Var v)
             }
             getDataStructure(unit).variableAllOccurrences.findAndRemove(c);
             removeFromClauses(c);
-            delete c;
+            Clause::destroy(c);
         }
     }
     shortened.freeMemory(occurrencePool);
@@ -617,12 +645,12 @@ int Solver::postPropagatorFixpoint()
             partialChecks = (double)learnedFromPropagators <= 0.5 * (double)learnedFromConflicts;
         if(c->size() == 0) {
             clearConflictStatus();
-            delete c;
+            Clause::destroy(c);
             return 2;
         }
         if(c->size() == 1) {
             Literal lit = (*c)[0];
-            delete c;
+            Clause::destroy(c);
             if(currentDecisionLevel > 0) {
                 clearConflictStatus();
                 if(!doRestart()) return 2;
@@ -656,7 +684,7 @@ unsigned Solver::modelFound(std::vector<Literal>& assumptions)
         if(!isFalse(assumptions[i])) continue;
         conflictLiteral = assumptions[i];
         if(computeUnsatCores_) {
-            delete unsatCore;
+            Clause::destroy(unsatCore);
             unsatCore = learning.analyzeFinal(assumptions[i]);
         }
         return INCOHERENT;
@@ -689,7 +717,7 @@ unsigned Solver::chooseLiteral(std::vector<Literal>& assumptions)
         if(isFalse(a)) {
             conflictLiteral = a;
             if(computeUnsatCores_) {
-                delete unsatCore;
+                Clause::destroy(unsatCore);
                 unsatCore = learning.analyzeFinal(a);
             }
             return INCOHERENT;
@@ -800,7 +828,7 @@ bool Solver::analyzeConflict()
         conflictLiteral = Literal::null;
         conflictClause = nullptr;
         choiceHeuristic->onLearningClause(1, c);
-        delete c;
+        Clause::destroy(c);
         if(isFalse(unit)) return false;
         if(!isTrue(unit)) {
             assignLiteral(unit);
@@ -849,7 +877,7 @@ void Solver::addLearnedClause(Clause* c, bool optimizeBinaryClause)
     if(optimizeBinaryClause && c->size() == 2) {
         c->setOriginal();
         addBinaryClause((*c)[0], (*c)[1]);
-        delete c;
+        Clause::destroy(c);
         return;
     }
     getWatchedList((*c)[0]).add(c);
@@ -971,7 +999,7 @@ void Solver::deleteGivenUpClauses()
 {
     if(clausesToDelete.empty()) return;
     clausesToDelete.apply([this](unsigned l) -> WatchedList<Clause*>& { return literalWatches[l].variableWatchedLists; });
-    for(unsigned i = 0; i < clausesToDelete.size(); ++i) delete clausesToDelete[i];
+    for(unsigned i = 0; i < clausesToDelete.size(); ++i) Clause::destroy(clausesToDelete[i]);
     clausesToDelete.clear();
 }
 
@@ -1017,38 +1045,36 @@ void Solver::compactLearnedClauses()
     // Places follow storage order (block, then offset), never an order of
     // the search.
     std::size_t liveBytes = 0;
+    unsigned live = 0;
     for(unsigned i = 0; i < learnedClauses.size(); ++i) {
         Clause* c = learnedClauses[i];
         if(!c->isInArena()) continue;
         c->setPositionInSolver(i);
         liveBytes += c->compactedBytes();
+        ++live;
     }
-    // Worth it once a sixteenth of the arena is holes or unused room.
+    // Worth it once a sixteenth of the arena is unused.
     if(learnedArena.bytesAllocated() - liveBytes <= liveBytes / 16) return;
 
-    // The new places.  An object that is not in learnedClauses is dropped
-    // like a hole.
+    // The live clauses in storage order, and their new places.
+    learnedArena.indexBlocks();
+    std::vector<Clause*> inStorageOrder;
+    inStorageOrder.reserve(live);
+    for(unsigned i = 0; i < learnedClauses.size(); ++i)
+        if(learnedClauses[i]->isInArena()) inStorageOrder.push_back(learnedClauses[i]);
+    std::sort(inStorageOrder.begin(), inStorageOrder.end(),
+              [this](const Clause* a, const Clause* b) { return learnedArena.storedBefore(a, b); });
     learnedArena.startCompaction();
-    learnedArena.forEachObject([this](void* p, unsigned) -> std::size_t {
-        if(ClauseArena::isHole(p)) return ClauseArena::holeBytes(p);
-        Clause* c = static_cast<Clause*>(p);
-        std::size_t bytes = c->storageBytes();
-        unsigned i = c->getPositionInSolver();
-        if(i < learnedClauses.size() && learnedClauses[i] == c)
-            learnedClauses[i] = static_cast<Clause*>(learnedArena.destinationFor(c->compactedBytes()));
-        else
-            ClauseArena::markHole(p, bytes);
-        return bytes;
-    });
+    for(Clause* c : inStorageOrder)
+        learnedClauses[c->getPositionInSolver()] = static_cast<Clause*>(learnedArena.destinationFor(c->compactedBytes()));
 
     // Live arena clauses are referenced by learnedClauses, by the watch
     // lists of their first two literals and, while they are reasons, by the
     // implicants of assigned variables.  (Nothing has moved yet, and
     // contains() answers for the old places.)
-    learnedArena.indexBlocks();
     auto newPlace = [this](const Reason* r) {
         const Clause* c = static_cast<const Clause*>(r);
-        assert(!ClauseArena::isHole(c) && c->getPositionInSolver() < learnedClauses.size());
+        assert(c->getPositionInSolver() < learnedClauses.size());
         return learnedClauses[c->getPositionInSolver()];
     };
     for(unsigned l = 2; l < literalWatches.size(); ++l) {
@@ -1065,18 +1091,11 @@ void Solver::compactLearnedClauses()
 
     // The moves, in storage order: each place is at or before the clause's
     // own, so no clause is overwritten before it has moved.
-    learnedArena.startCompaction();
-    learnedArena.forEachObject([this](void* p, unsigned block) -> std::size_t {
-        if(ClauseArena::isHole(p)) return ClauseArena::holeBytes(p);
-        Clause* c = static_cast<Clause*>(p);
-        std::size_t bytes = c->storageBytes();
-        void* to = learnedArena.destinationFor(c->compactedBytes());
-        assert(to == static_cast<void*>(learnedClauses[c->getPositionInSolver()]));
-        assert(learnedArena.destinationBlock() < block || (learnedArena.destinationBlock() == block && !std::less<void*>()(p, to)));
-        (void)block;
-        Clause::relocate(c, to);
-        return bytes;
-    });
+    Vector<Literal> scratch;
+    for(Clause* c : inStorageOrder) {
+        Clause* to = learnedClauses[c->getPositionInSolver()];
+        Clause::moveTo(c, to, scratch);
+    }
     learnedArena.endCompaction();
 }
 
@@ -1146,7 +1165,7 @@ bool Solver::addClauseRuntime(Clause* c)
     if(c->size() <= 1) {
         bool empty = c->size() == 0;
         Literal lit = empty ? Literal::null : (*c)[0];
-        delete c;
+        Clause::destroy(c);
         return empty ? false : addClauseRuntime(lit);
     }
     if(moveNonFalseLiteralsFirst(*this, *c) < 2) {
@@ -1155,13 +1174,13 @@ bool Solver::addClauseRuntime(Clause* c)
         unrollToZero();
         if(moveNonFalseLiteralsFirst(*this, *c) < 2) {
             Literal lit = (*c)[0];
-            delete c;
+            Clause::destroy(c);
             return addClauseRuntime(lit);
         }
     }
     if(c->size() == 2) {
         addBinaryClauseRuntime((*c)[0], (*c)[1]);
-        delete c;
+        Clause::destroy(c);
         return true;
     }
     attachInputClause(c);
@@ -1195,7 +1214,7 @@ bool Solver::addClauseFromModelAndRestart()
         c->addLiteral(Literal(v, isTrue(v) ? NEGATIVE : POSITIVE));
     }
     if(c->size() == 0) {
-        delete c;
+        Clause::destroy(c);
         return false;
     }
     unrollToZero();
@@ -1203,7 +1222,7 @@ bool Solver::addClauseFromModelAndRestart()
     clearConflictStatus();
     if(c->size() == 1) {
         assignLiteral((*c)[0]);
-        delete c;
+        Clause::destroy(c);
         return true;
     }
     attachInputClause(c);
@@ -1215,12 +1234,12 @@ bool Solver::cleanAndAddLearnedClause(Clause* c)
     // The clause is kept for good: only level 0 may simplify it, never the
     // assumptions the restart went back to.
     if(c->removeDuplicatesAndFalseAndCheckIfTautological(*this, true)) {
-        delete c;
+        Clause::destroy(c);
         return true;
     }
     if(c->size() == 0) {
         conflictLiteral = Literal::conflict;
-        delete c;
+        Clause::destroy(c);
         return false;
     }
     // Unit or false under the current assignment: at level 0 no literal of
@@ -1235,7 +1254,7 @@ bool Solver::cleanAndAddLearnedClause(Clause* c)
         return true;
     }
     Literal lit = (*c)[0];
-    delete c;
+    Clause::destroy(c);
     assignLiteral(lit);
     if(!propagateToFixpoint()) return false;
     simplifyOnRestart();

@@ -53,8 +53,9 @@ public:
     void addVariable() { addVariableInternal(); }
     // After preprocessing: also announces the variable to the heuristic.
     void addVariableRuntime();
-    // n more variables are about to be added: the per-variable tables get
-    // exactly the room for them (no copies and no slack while they come).
+    // n more variables are about to be added: per-variable tables with less
+    // room get exactly the room for them (no copies and no slack while they
+    // come); none is cut, since a copy now would add to the peak.
     void reserveVariables(unsigned n);
     void addVariableInternal();
     // Number of variables including the dummy 0: variables are 1 .. numberOfVariables() - 1.
@@ -98,8 +99,8 @@ public:
     Var getAssignedVariable(unsigned i) const { return variables.getAssignedVariable(i); }
     bool allVariablesAssigned() const { return variables.allAssigned(); }
 
-    DataStructures& getDataStructure(Literal l) { return variableDataStructures[l.getIndex()]; }
-    const DataStructures& getDataStructure(Literal l) const { return variableDataStructures[l.getIndex()]; }
+    DataStructures& getDataStructure(Literal l) { assert(!occurrencesDeferred_); return variableDataStructures[l.getIndex()]; }
+    const DataStructures& getDataStructure(Literal l) const { assert(!occurrencesDeferred_); return variableDataStructures[l.getIndex()]; }
     // Appends c to the occurrence list of l.
     void addOccurrence(Literal l, Clause* c) { getDataStructure(l).variableAllOccurrences.push_back(c, occurrencePool); }
     // Room in the occurrence list of l for n more clauses.
@@ -110,6 +111,13 @@ public:
     }
     // Frees every occurrence list and the table that holds them, for good.
     void releaseOccurrenceLists();
+    // While a reader only appends clauses, their occurrence lists can wait:
+    // built at once from the clause list, each gets exactly its room (grown
+    // step by step, a list leaves its shorter copies behind in the pool).
+    // They come out as the appends would have left them.  Level-0
+    // propagation builds them first, since it reads them.
+    void deferOccurrenceLists();
+    void buildDeferredOccurrenceLists();
     // The clauses watching l and the partners of l's binary clauses.
     WatchedList<Clause*>& getWatchedList(Literal l) { return literalWatches[l.getIndex()].variableWatchedLists; }
     const WatchedList<Clause*>& getWatchedList(Literal l) const { return literalWatches[l.getIndex()].variableWatchedLists; }
@@ -460,6 +468,7 @@ public:
     unsigned maxNumberOfSeconds;
 
     bool callSimplifications_;
+    bool occurrencesDeferred_ = false;
     bool lateHeuristicEvents_ = false;
     bool heuristicGaveUp_ = false;
     // The heuristic's choice made below the assumption levels, to be decided

@@ -29,7 +29,7 @@ void Solver::deleteComponents()
     // any more belong to nobody else.
     if(generator && !hcComponents.empty())
     {
-        for(unsigned i = 0; i < learnedFromAllSolvers.size(); ++i) delete learnedFromAllSolvers[i];
+        for(unsigned i = 0; i < learnedFromAllSolvers.size(); ++i) Clause::destroy(learnedFromAllSolvers[i]);
         learnedFromAllSolvers.clear();
     }
     for(unsigned i = 0; i < gusDataVector.size(); ++i) delete gusDataVector[i];

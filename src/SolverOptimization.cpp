@@ -51,7 +51,7 @@ unsigned Solver::solve(std::vector<Literal>& assumptions)
     incremental_ = !assumptions.empty();
     numberOfAssumptions = assumptions.size();
     for(unsigned i = 0; i < assumptions.size(); ++i) setAssumption(assumptions[i].getVariable(), true);
-    delete unsatCore;
+    Clause::destroy(unsatCore);
     unsatCore = nullptr;
 
     unsigned result = search(assumptions);
@@ -108,14 +108,14 @@ void Solver::minimizeUnsatCore(std::vector<Literal>& assumptions)
         {
             // A model or an interruption proves nothing: the last failing
             // core and its assumptions stand.
-            delete unsatCore;
+            Clause::destroy(unsatCore);
             unsatCore = previousCore;
             clearAfterSolveUnderAssumptions(assumptions);
             assumptions.swap(previousAssumptions);
             numberOfAssumptions = assumptions.size();
             break;
         }
-        delete previousCore;
+        Clause::destroy(previousCore);
         if(unsatCore == nullptr)
         {
             unsatCore = newEmptyCore();

@@ -34,7 +34,7 @@ void Solver::discardDeletedClause(Clause* c)
     if(c->isInQueue())
         c->markAsDeleted();
     else
-        delete c;
+        Clause::destroy(c);
 }
 
 void Solver::checkSubsumptionForClause(Clause* c, Literal lit)
@@ -191,18 +191,27 @@ bool Solver::preprocessing()
             return false;
         }
     }
+    // Occurrence lists are not needed any more (but for variables eliminated
+    // by distribution).  They go before the heuristic builds its order of
+    // the variables, and before the partner lists below grow, which can
+    // take their room.
+    bool occurrencesKept = false;
+    if(!variableDataStructures.isReleased()) {
+        for(Var v = 1; v < numberOfVariables(); ++v) {
+            if(hasBeenEliminatedByDistribution(v)) {
+                occurrencesKept = true;
+                continue;
+            }
+            for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign)
+                getDataStructure(Literal(v, sign)).variableAllOccurrences.freeMemory(occurrencePool);
+        }
+        if(!occurrencesKept) releaseOccurrenceLists();
+    }
     choiceHeuristic->onFinishedSimplifications();
 
-    // Occurrence lists are not needed any more (but for variables eliminated
-    // by distribution); partner lists keep only the clauses that are not
-    // satisfied at level 0.
-    bool occurrencesKept = false;
+    // Partner lists keep only the clauses that are not satisfied at level 0.
     for(Var v = 1; v < numberOfVariables(); ++v) {
         for(unsigned sign = POSITIVE; sign <= NEGATIVE; ++sign) {
-            if(!variableDataStructures.isReleased()) {
-                if(hasBeenEliminatedByDistribution(v)) occurrencesKept = true;
-                else getDataStructure(Literal(v, sign)).variableAllOccurrences.freeMemory(occurrencePool);
-            }
             Vector<Literal>& partners = getBinaryPartners(Literal(v, sign));
             if(!isUndefined(v)) {
                 partners.freeMemory();
@@ -215,9 +224,6 @@ bool Solver::preprocessing()
         }
     }
 
-    // Freed before the partner lists below grow, which can take their room.
-    if(!occurrencesKept && !variableDataStructures.isReleased()) releaseOccurrenceLists();
-
     // Clauses of two literals become partner pairs, the longer ones are
     // watched, the slots of the deleted ones go (each as the deleted clause
     // itself would have gone: the last clause takes its slot).
@@ -225,7 +231,7 @@ bool Solver::preprocessing()
         Clause* c = clauses[i];
         if(c == nullptr) {
             removeClauseAt(clauses, i);
-            delete c;
+            Clause::destroy(c);
             continue;
         }
         choiceHeuristic->onNewClause(c);
@@ -235,7 +241,7 @@ bool Solver::preprocessing()
             getBinaryPartners(a).push_back(b);
             getBinaryPartners(b).push_back(a);
             removeClauseAt(clauses, i);
-            delete c;
+            Clause::destroy(c);
             continue;
         }
         literalsInClauses += c->size();

@@ -6,18 +6,26 @@ Variables::Variables() : assignedVariablesSize(0), iteratorOnAssignedVariables(-
     assigns.push_back(UNDEFINED);
     literalValues.push_back(0);
     variablesData.push_back(VariableData());
-    variablesLinks.push_back(VariableLinks());
 }
 
 Variables::~Variables() {}
 
+VariableLinks& Variables::linksOf(Var v)
+{
+    if(variablesLinks.empty()) {
+        variablesLinks.reserve(numOfVariables);
+        while(variablesLinks.size() < numOfVariables) variablesLinks.push_back(VariableLinks());
+    }
+    return variablesLinks[v];
+}
+
 void Variables::setCapacity(unsigned count)
 {
-    ::setCapacity(assignedVariables, count);
-    assigns.setCapacity(count);
-    literalValues.setCapacity(count);
-    variablesData.setCapacity(count);
-    variablesLinks.setCapacity(count);
+    reserveExactly(assignedVariables, count);
+    assigns.reserve(count);
+    literalValues.reserve(count);
+    variablesData.reserve(count);
+    if(!variablesLinks.empty()) variablesLinks.reserve(count);
 }
 
 Var Variables::addVariable()
@@ -28,7 +36,7 @@ Var Variables::addVariable()
     d.signOfEliminatedVariable = 3;
     variablesData.push_back(d);
     binaryReasons.emplace_back(v);
-    variablesLinks.push_back(VariableLinks());
+    if(!variablesLinks.empty()) variablesLinks.push_back(VariableLinks());
     assigns.push_back(UNDEFINED);
     literalValues.push_back(0);
     return v;

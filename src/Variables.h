@@ -30,7 +30,9 @@ struct VariableData
     unsigned signOfEliminatedVariable : 2;
 };
 
-// The per-variable data that propagation does not touch.
+// The components of a variable, for the programs that have any: the table
+// is made at the first component set, and until then every variable has
+// none.
 struct VariableLinks
 {
     VariableLinks() : component(nullptr), hcComponent(nullptr) {}
@@ -51,7 +53,8 @@ public:
     Var addVariable();
 
     unsigned numberOfVariables() const { return numOfVariables; }
-    // Exactly room for count variables (variable 0 included) in the tables.
+    // Room for count variables (variable 0 included) in the tables, exactly
+    // that when they have less (tables with more keep it).
     void setCapacity(unsigned count);
 
     TruthValue getTruthValue(Var v) const { return assigns[v] & 3; }
@@ -93,11 +96,11 @@ public:
     unsigned getSignOfEliminatedVariable(Var v) const { return variablesData[v].signOfEliminatedVariable; }
     void setEliminated(Var v, unsigned sign) { variablesData[v].signOfEliminatedVariable = sign; }
     Reason* getDefinition(Var v) const { return variablesData[v].implicant; }
-    Component* getComponent(Var v) const { return variablesLinks[v].component; }
-    void setComponent(Var v, Component* c) { variablesLinks[v].component = c; }
-    HCComponent* getHCComponent(Var v) const { return variablesLinks[v].hcComponent; }
-    void setHCComponent(Var v, HCComponent* c) { variablesLinks[v].hcComponent = c; }
-    bool inTheSameComponent(Var a, Var b) const { return variablesLinks[a].component != nullptr && variablesLinks[a].component == variablesLinks[b].component; }
+    Component* getComponent(Var v) const { return variablesLinks.empty() ? nullptr : variablesLinks[v].component; }
+    void setComponent(Var v, Component* c) { linksOf(v).component = c; }
+    HCComponent* getHCComponent(Var v) const { return variablesLinks.empty() ? nullptr : variablesLinks[v].hcComponent; }
+    void setHCComponent(Var v, HCComponent* c) { linksOf(v).hcComponent = c; }
+    bool inTheSameComponent(Var a, Var b) const { return getComponent(a) != nullptr && getComponent(a) == getComponent(b); }
 
     // The assignment step: no check of the old value.
     void assign(Literal lit, unsigned level, Reason* reason)
@@ -140,6 +143,7 @@ public:
     // byte at index 2 * v, the negative one next to it.
     Vector<uint16_t> literalValues;
     Vector<VariableData> variablesData;
+    // Empty, or one record per variable once a component has been set.
     Vector<VariableLinks> variablesLinks;
     // The binary-clause reasons, one per variable from variable 1 on; a
     // deque keeps their addresses while variables are added.
@@ -149,6 +153,9 @@ public:
     unsigned nextVariableToPropagate;
     unsigned noUndefinedBefore;
     unsigned numOfVariables;
+
+    // The links of v, the table made first when there is none.
+    VariableLinks& linksOf(Var v);
 
     // The word of literalValues for a positive and a negative literal value.
     static uint16_t literalPair(uint8_t positive, uint8_t negative)

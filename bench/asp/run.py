@@ -14,8 +14,9 @@ dorv/clasp over the instances clasp solves.
 
 With a counters build of dorv (cmake -DDORV_STATS=ON) each line also shows
 dorv's propagations and decisions per second and clasp's decisions per second
-(from `clasp --stats`; clasp does not count propagations), and both peak
-memories.
+(from `clasp --stats`; clasp does not count propagations).  Both peak
+memories (max RSS, MB) are shown in any build, with the median ratio of
+dorv's over clasp's over the instances both solve.
 
 With --translate, cardinality and weight rules are first turned into normal
 rules by clasp (`clasp --trans-ext=all --pre=smodels`), and both solvers get
@@ -201,7 +202,7 @@ def main():
     fmt = lambda t: "   -   " if t is None else f"{t:7.2f}"
     print(f"{'problem':15} {'instance':28} {'dorv':>7} {'':5} {'clasp':>7} {'':5} {'ratio':>7} "
           f"{'MB':>6} {'clasp':>6} {'prop/s':>9} {'dec/s':>8} {'clasp':>8}  note")
-    ratios, unsolved, bad = [], [], []
+    ratios, mem_ratios, unsolved, bad = [], [], [], []
     for problem, name, t_d, v_d, t_c, v_c, note, r_d, r_c in rows:
         ratio = ""
         if t_c is not None:
@@ -211,6 +212,8 @@ def main():
             ratio = f"{r:7.2f}" + ("+" if t_d is None else "")
             if t_d is None:
                 unsolved.append(name)
+        if t_c is not None and t_d is not None:
+            mem_ratios.append(r_d.max_rss_kb / r_c.max_rss_kb)
         if note:
             bad.append(f"{name}: {note}")
         mb = lambda r: "   -  " if r is None else f"{r.max_rss_kb / 1024:6.0f}"
@@ -227,6 +230,9 @@ def main():
           f"also by dorv: {solved_by_both}")
     if ratios:
         print(f"median ratio dorv/clasp: {statistics.median(ratios):.2f}")
+    if mem_ratios:
+        print(f"median max RSS dorv/clasp over the {len(mem_ratios)} instances both solve: "
+              f"{statistics.median(mem_ratios):.2f} (max {max(mem_ratios):.2f})")
     if unsolved:
         print("not solved by dorv: " + ", ".join(unsolved))
     if bad:

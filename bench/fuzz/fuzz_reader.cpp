@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!forThisReader(data, size) || holdsLargeNumber(data, size))
         return -1;
-    VariableNames::variables.clear();
+    VariableNames::clear();
     Solver::learnedFromAllSolvers.clear();
     std::istringstream input(std::string(reinterpret_cast<const char*>(data), size));
     std::streambuf* saved = std::cin.rdbuf(input.rdbuf());

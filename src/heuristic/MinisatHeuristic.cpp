@@ -21,10 +21,11 @@ void MinisatHeuristic::onNewVariable(Var var)
 
 void MinisatHeuristic::setVariableCapacity(unsigned count)
 {
-    act.setCapacity(count);
-    vars.setCapacity(count - 1);
-    factors.setCapacity(count);
-    signs.setCapacity(count);
+    act.reserve(count);
+    keys.reserve(count);
+    vars.reserve(count - 1);
+    factors.reserve(count);
+    signs.reserve(count);
 }
 
 void MinisatHeuristic::onNewVariableRuntime(Var var)

@@ -2,6 +2,7 @@
 #define DORV_ATOMDATA_H
 
 #include <vector>
+#include "stl/CompactVector.h"
 #include "stl/Vector.h"
 
 class Clause;
@@ -18,8 +19,12 @@ struct WeightConstraintOccurrences
     Vector<unsigned> positionsInPosWeightConstraints;
 };
 
+// The rules in which an atom occurs in one role.
+typedef CompactVector<NormalRule*> RuleList;
+
 // What the ground-program reader knows about one atom: whether it is a fact,
-// how many live rules may still support it, and where it occurs.
+// how many live rules may still support it, and where it occurs.  Its lists
+// cost one pointer each while they are empty, as most of them stay.
 class AtomData
 {
 public:
@@ -48,13 +53,13 @@ public:
 
     unsigned supported : 1;
     unsigned numberOfHeadOccurrences : 31;
-    Vector<NormalRule*> headOccurrences;
-    Vector<NormalRule*> posOccurrences;
-    Vector<NormalRule*> negOccurrences;
-    Vector<NormalRule*> doubleNegOccurrences;
     unsigned readNormalRule_headAtoms;
     unsigned readNormalRule_negativeLiterals;
     unsigned readNormalRule_positiveLiterals;
+    RuleList headOccurrences;
+    RuleList posOccurrences;
+    RuleList negOccurrences;
+    RuleList doubleNegOccurrences;
     WeightConstraintRule* weightConstraintRule;
     Clause* crule;
     WeightConstraintOccurrences* weightOccurrences;

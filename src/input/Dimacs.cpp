@@ -42,7 +42,25 @@ void Dimacs::addNewVariable()
 
 void Dimacs::readAllClauses(Istream& in)
 {
+    if (solver.numberOfClauses() == 0)
+        solver.deferOccurrenceLists();
+    seenInClause.resize(2 * solver.numberOfVariables(), 0);
+    readClauses(in);
+    // The stamps served the reading only: they go before the lists come.
+    std::vector<unsigned>().swap(seenInClause);
+    solver.buildDeferredOccurrenceLists();
+}
+
+void Dimacs::readClauses(Istream& in)
+{
     unsigned read = 0;
+    // A header count that the input can use gives the variable tables their
+    // exact room at once (no slack and no copies while they grow).
+    if (numberOfVariables > 0 && in.justifies(numberOfVariables)) {
+        solver.reserveVariables(numberOfVariables);
+        VariableNames::reserveUpTo(numberOfVariables);
+        seenInClause.reserve(2 * (static_cast<size_t>(numberOfVariables) + 1));
+    }
     if (maxsat) {
         // The header's variables are created at once, below the relaxation
         // variables: the count must be one that the input can use.
@@ -121,7 +139,7 @@ bool Dimacs::readLiterals(Istream& in, int first)
 
 Clause* Dimacs::clauseOfLiterals(unsigned extra) const
 {
-    Clause* clause = solver.newClause(static_cast<unsigned>(literals.size()) + extra);
+    Clause* clause = Clause::createPooled(static_cast<unsigned>(literals.size()) + extra);
     for (Literal lit : literals)
         clause->addLiteral(lit);
     return clause;

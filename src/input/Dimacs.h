@@ -31,6 +31,7 @@ public:
 
 private:
     void readAllClauses(Istream& in);
+    void readClauses(Istream& in);
     // Both: true to go on reading, false to stop (end of input or a contradiction).
     bool readClause(Istream& in);
     bool readWeightedClause(Istream& in);

@@ -37,7 +37,8 @@ GringoNumericFormat::~GringoNumericFormat()
     clearDataStructures();
     // Completion clauses that never reached the engine (reading stopped at a
     // contradiction) are still ours.
-    crules.clearAndDelete();
+    for(Clause* c : crules) Clause::destroy(c);
+    crules.clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -536,13 +537,13 @@ void GringoNumericFormat::readConstraint(Istream& input)
         createStructures(a);
         Literal lit = read < negativeSize ? Literal(a, POSITIVE) : Literal(a, NEGATIVE);
         if(!addUndefinedLiteral(clause, lit)) {
-            delete clause;
+            Clause::destroy(clause);
             skipLiterals(input, bodySize - read - 1);
             return;
         }
     }
     if(clause->size() >= 3 && clause->size() <= 5 && solver.isSubsumed(clause)) {
-        delete clause;
+        Clause::destroy(clause);
         return;
     }
     solver.cleanAndAddClause(clause);
@@ -958,7 +959,7 @@ void GringoNumericFormat::decrementSupport(unsigned var)
         atomsWithSupportInference.push_back(var);
 }
 
-void GringoNumericFormat::removeAndCheckSupport(const Vector<NormalRule*>& rules)
+void GringoNumericFormat::removeAndCheckSupport(const RuleList& rules)
 {
     for(unsigned i = 0; i < rules.size(); ++i)
         if(!rules[i]->isRemoved())
@@ -1052,8 +1053,8 @@ void GringoNumericFormat::cleanData()
     ++numberOfCleanData;
     for(unsigned a = 2; a < atomData.size(); ++a) {
         AtomData& data = atomData[a];
-        Vector<NormalRule*>* lists[] = {&data.headOccurrences, &data.negOccurrences, &data.posOccurrences, &data.doubleNegOccurrences};
-        for(Vector<NormalRule*>* list : lists) {
+        RuleList* lists[] = {&data.headOccurrences, &data.negOccurrences, &data.posOccurrences, &data.doubleNegOccurrences};
+        for(RuleList* list : lists) {
             unsigned kept = 0;
             for(unsigned i = 0; i < list->size(); ++i)
                 if(!(*list)[i]->isRemoved())

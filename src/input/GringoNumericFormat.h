@@ -126,7 +126,7 @@ private:
     void onShrinkingHead(NormalRule* rule);
     void removeAndCheckSupport(NormalRule* rule);
     // The same for every rule of the list not removed yet.
-    void removeAndCheckSupport(const Vector<NormalRule*>& rules);
+    void removeAndCheckSupport(const RuleList& rules);
     void onTrueHeadAtom(NormalRule* rule, unsigned var);
     // Where each atom of a long record stands and how many heads and open
     // body literals it has, so that satisfying or dropping one of its

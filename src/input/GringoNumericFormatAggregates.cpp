@@ -155,7 +155,7 @@ void GringoNumericFormat::rewriteRecursiveWeightConstraints()
     std::vector<Var> stack;
     unsigned counter = 0, count = 0;
     auto next = [&](Frame& f) -> Var {
-        const Vector<NormalRule*>& rules = atomData[f.v].headOccurrences;
+        const RuleList& rules = atomData[f.v].headOccurrences;
         for(; f.r < rules.size(); ++f.r, f.k = 0) {
             const NormalRule& rule = *rules[f.r];
             if(f.k == 0) {

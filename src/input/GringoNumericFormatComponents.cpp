@@ -76,7 +76,7 @@ void GringoNumericFormat::computeGusStructures()
 
         for(unsigned i = 0; i < checker->size(); ++i) {
             Var head = checker->getVariable(i);
-            const Vector<NormalRule*>& rules = atomData[head].headOccurrences;
+            const RuleList& rules = atomData[head].headOccurrences;
             for(unsigned r = 0; r < rules.size(); ++r) {
                 const NormalRule* rule = rules[r];
                 if(rule->isRemoved()) continue;
@@ -132,7 +132,7 @@ bool GringoNumericFormat::isHeadCycleFree(const Component* component) const
     for(unsigned i = 0; i < component->size(); ++i) {
         Var v = component->getVariable(i);
         if(v >= atomData.size()) continue;
-        const Vector<NormalRule*>& heads = atomData[v].headOccurrences;
+        const RuleList& heads = atomData[v].headOccurrences;
         for(unsigned r = 0; r < heads.size(); ++r) {
             if(heads[r]->isRemoved()) continue;
             if(!rules.insert(heads[r]).second) return false;

@@ -172,5 +172,11 @@ void setCapacity(std::vector<T>& v, std::size_t n)
     fresh.assign(v.begin(), v.end());
     v.swap(fresh);
 }
+// Room for exactly n elements when there is less (no slack beyond n).
+template<class T>
+void reserveExactly(std::vector<T>& v, std::size_t n)
+{
+    if(v.capacity() < n) setCapacity(v, n);
+}
 
 #endif

@@ -148,7 +148,7 @@ bool Oll::processCoreOll(std::vector<Literal>& literals, std::vector<uint64_t>& 
 
     if(trivial)
     {
-        delete coreClause;
+        Clause::destroy(coreClause);
         return true;
     }
     return solver.addClauseRuntime(coreClause);

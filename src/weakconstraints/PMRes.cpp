@@ -49,7 +49,7 @@ bool PMRes::foundUnsat()
 
     if(coreClause->size() == 0)
     {
-        delete coreClause;
+        Clause::destroy(coreClause);
         if(atZero > m) lb_ += atZero - m;
         return true;
     }

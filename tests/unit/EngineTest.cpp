@@ -5,6 +5,7 @@
 #include "Restart.h"
 #include "heuristic/MinisatHeuristic.h"
 #include "stl/ChunkPool.h"
+#include "stl/CompactVector.h"
 #include "stl/Heap.h"
 #include "stl/PagedTable.h"
 #include "stl/bqueue.h"
@@ -69,6 +70,37 @@ TEST(Variables, ValueWordsKeepTheSavedPhase)
     EXPECT_EQ(9u, solver.variables.getValueWord(1));
 }
 
+
+// A program without components has no table of them: it is made at the
+// first component set, with none for every other variable, and it grows
+// with the variables from then on.
+TEST(Variables, ComponentTableComesWithTheFirstComponent)
+{
+    Variables vars;
+    for(int i = 0; i < 3; ++i) vars.addVariable();
+    vars.setCapacity(8);
+    EXPECT_TRUE(vars.variablesLinks.empty());
+    for(Var v = 0; v < 4; ++v) {
+        EXPECT_EQ(nullptr, vars.getComponent(v));
+        EXPECT_EQ(nullptr, vars.getHCComponent(v));
+    }
+    EXPECT_FALSE(vars.inTheSameComponent(1, 2));
+    Component* c = reinterpret_cast<Component*>(&vars);  // only compared
+    HCComponent* h = reinterpret_cast<HCComponent*>(&vars);
+    vars.setComponent(2, c);
+    EXPECT_EQ(4u, vars.variablesLinks.size());
+    vars.setHCComponent(3, h);
+    vars.setComponent(3, c);
+    Var added = vars.addVariable();
+    EXPECT_EQ(5u, vars.variablesLinks.size());
+    for(Var v = 0; v <= added; ++v) {
+        EXPECT_EQ(v == 2 || v == 3 ? c : nullptr, vars.getComponent(v)) << v;
+        EXPECT_EQ(v == 3 ? h : nullptr, vars.getHCComponent(v)) << v;
+    }
+    EXPECT_TRUE(vars.inTheSameComponent(2, 3));
+    EXPECT_FALSE(vars.inTheSameComponent(1, 2));
+    EXPECT_FALSE(vars.inTheSameComponent(2, added));
+}
 
 // The per-literal values follow every way a variable gets or loses a value,
 // for both signs, next to variables that keep theirs.
@@ -233,6 +265,35 @@ TEST(Containers, PoolVectorGrowsReservesAndFrees)
     w.freeMemory(pool);
 }
 
+TEST(Containers, CompactVectorGrowsAsVectorAndCostsAPointerWhileEmpty)
+{
+    static_assert(sizeof(CompactVector<void*>) == sizeof(void*), "an empty list is one pointer");
+    CompactVector<unsigned> v;
+    EXPECT_TRUE(v.empty());
+    EXPECT_EQ(0u, v.capacity());
+    EXPECT_EQ(v.begin(), v.end());
+    std::vector<unsigned> capacities;
+    for(unsigned i = 0; i < 22; ++i) {
+        v.push_back(i);
+        if(capacities.empty() || capacities.back() != v.capacity()) capacities.push_back(v.capacity());
+    }
+    EXPECT_EQ((std::vector<unsigned>{2, 4, 8, 14, 22}), capacities);
+    for(unsigned i = 0; i < 22; ++i) ASSERT_EQ(i, v[i]);
+    v.shrink(3);
+    EXPECT_EQ((std::vector<unsigned>{0, 1, 2}), std::vector<unsigned>(v.begin(), v.end()));
+    EXPECT_EQ(22u, v.capacity());
+    v.clear();
+    EXPECT_TRUE(v.empty());
+    v.freeMemory();
+    EXPECT_EQ(0u, v.capacity());
+    // An element pushed from the vector's own storage survives the growth.
+    CompactVector<unsigned> w;
+    w.push_back(7);
+    w.push_back(8);
+    w.push_back(w[0]);
+    EXPECT_EQ((std::vector<unsigned>{7, 8, 7}), std::vector<unsigned>(w.begin(), w.end()));
+}
+
 TEST(Containers, BoundedQueueKeepsTheLastElements)
 {
     bqueue<unsigned> q;
@@ -303,7 +364,7 @@ TEST(Clause, CleaningDropsFalseAndRepeatedLiterals)
             for(int l : c.out) expected.addLiteral(lit(l));
             EXPECT_EQ(expected.getSignature(), clause->getSignature());
         }
-        delete clause;
+        Clause::destroy(clause);
     }
 }
 
@@ -348,7 +409,7 @@ TEST(Clause, ReasonNavigationDropsLevelZeroLiterals)
     ASSERT_TRUE(solver.isTrue(lit(1)));
     Clause* reason = static_cast<Clause*>(solver.getImplicant(1));
     ASSERT_EQ(5u, reason->size());
-    delete solver.learning.onConflict(lit(-1), nullptr);
+    Clause::destroy(solver.learning.onConflict(lit(-1), nullptr));
     EXPECT_EQ(4u, reason->size());
     for(unsigned i = 0; i < reason->size(); ++i) EXPECT_NE(lit(3), (*reason)[i]);
 }
@@ -528,7 +589,7 @@ TEST(Learning, CoreHoldsOnlyAssumptions)
     ASSERT_EQ(2u, core->size());
     EXPECT_EQ(lit(-2), (*core)[0]);
     EXPECT_EQ(lit(-1), (*core)[1]);
-    delete core;
+    Clause::destroy(core);
 }
 
 TEST(Search, AssumptionLevelsAndCores)

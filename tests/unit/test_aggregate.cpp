@@ -214,11 +214,12 @@ TEST(Aggregate, AttachRegistersTheSidesThatCanFire)
 
 TEST(Aggregate, PrintForms)
 {
-    std::vector<std::string> saved = VariableNames::variables;
+    VariableNames::Table saved = VariableNames::table;
     Engine e(3);
-    VariableNames::variables.assign(4, "");
-    VariableNames::variables[1] = "a";
-    VariableNames::variables[2] = "b";
+    VariableNames::clear();
+    VariableNames::setName(3, "");
+    VariableNames::setName(1, "a");
+    VariableNames::setName(2, "b");
     Aggregate* a = e.aggregate(neg(1), {{pos(2), 2}, {neg(3), 1}}, 2);
     std::ostringstream out;
     out << *a;
@@ -234,7 +235,7 @@ TEST(Aggregate, PrintForms)
     std::ostringstream o3;
     o3 << empty;
     EXPECT_EQ(o3.str(), "[b=5]");
-    VariableNames::variables = saved;
+    VariableNames::table = saved;
 }
 
 TEST(Aggregate, LevelZeroCountsAreNeverGivenBack)

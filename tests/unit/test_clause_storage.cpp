@@ -69,7 +69,7 @@ TEST(ClauseStorage, GrowingKeepsLiteralsAndColdFields)
         EXPECT_EQ(expected.size() + 1, c->size());
         EXPECT_EQ(expected[0], (*c)[c->size() - 1]);
         EXPECT_EQ(signature, c->getSignature());
-        delete c;
+        Clause::destroy(c);
     }
 }
 
@@ -122,7 +122,7 @@ TEST(ClauseStorage, NarrowAndWideClausesAgreeThroughTheAccessors)
             EXPECT_EQ(1.5, c->activity());
             EXPECT_EQ(6u, c->lbd());
             EXPECT_EQ(33u, c->getPositionInSolver());
-            delete c;
+            Clause::destroy(c);
         }
 }
 
@@ -155,14 +155,14 @@ TEST(ClauseStorage, WhichLiteralsFitANarrowClause)
         EXPECT_EQ(k.lit.isRelevantForDependencyGraph(), (*c)[2].isRelevantForDependencyGraph());
         EXPECT_EQ(signature, c->getSignature());
         EXPECT_EQ(9u, c->getPositionInSolver());
-        delete c;
+        Clause::destroy(c);
     }
     // Literals on the heap stay wide.
     Clause* spilled = Clause::create(2);
     for(int l : {1, 2, 3}) spilled->addLiteral(lit(l));
     EXPECT_FALSE(spilled->makeNarrow());
     EXPECT_EQ(std::vector<Literal>({lit(1), lit(2), lit(3)}), literalsOf(*spilled));
-    delete spilled;
+    Clause::destroy(spilled);
 }
 
 TEST(ClauseStorage, LearnedClausesAreNarrowWhenTheirVariablesFit)
@@ -218,6 +218,35 @@ TEST(ClauseStorage, WatchedInputClausesAreNarrowWhenEveryVariableFits)
     }
 }
 
+// Every kind of clause is released by destroy: the pool takes back the
+// storage of a pooled clause (the next clause of its size gets it), an
+// arena clause leaves its storage to the arena, and the others are deleted
+// (the sanitizer builds check that each goes back where it came from).
+TEST(ClauseStorage, DestroyReleasesEachKindWhereItCameFrom)
+{
+    Clause* pooled = Clause::createPooled(3);
+    for(int l : {1, -2, 3}) pooled->addLiteral(lit(l));
+    const void* place = pooled;
+    Clause::destroy(pooled);
+    Clause* again = Clause::createPooled(4);
+    EXPECT_EQ(place, static_cast<const void*>(again));
+    EXPECT_EQ(0u, again->size());
+    // Spilled to the heap: the literal array goes with the clause.
+    for(int l = 1; l <= 9; ++l) again->addLiteral(lit(l));
+    EXPECT_EQ(std::vector<Literal>({lit(1), lit(2), lit(3), lit(4), lit(5), lit(6), lit(7), lit(8), lit(9)}), literalsOf(*again));
+    Clause::destroy(again);
+
+    ClauseArena arena;
+    Clause* inArena = Clause::createIn(arena, 3);
+    std::size_t used = arena.bytesAllocated();
+    Clause::destroy(inArena);
+    EXPECT_EQ(used, arena.bytesAllocated());
+
+    Clause::destroy(Clause::create(5));
+    Clause::destroy(new Clause(3));
+    Clause::destroy(nullptr);
+}
+
 TEST(ClauseStorage, LearnedActivityLivesBehindTheLiterals)
 {
     ClauseArena arena;
@@ -229,7 +258,7 @@ TEST(ClauseStorage, LearnedActivityLivesBehindTheLiterals)
     c->pushLiteral(Literal(5));  // moves the literals to the heap
     EXPECT_EQ(2.5, c->activity());
     EXPECT_EQ(5u, c->size());
-    delete c;
+    Clause::destroy(c);
 }
 
 TEST(ClauseStorage, CompactionMovesLiveClausesAndRepointsWatchesAndReasons)
@@ -254,12 +283,12 @@ TEST(ClauseStorage, CompactionMovesLiveClausesAndRepointsWatchesAndReasons)
     solver.assignLiteral(lit(7), reason);
     ASSERT_EQ(reason, solver.getImplicant(7));
 
-    // A deleted clause leaves a hole in the arena.
+    // A deleted clause leaves its storage unused until the compaction.
     solver.getWatchedList(lit(-1)).findAndRemove(dropped);
     solver.getWatchedList(lit(4)).findAndRemove(dropped);
     solver.learnedClauses.findAndRemove(dropped);
     Clause* hole = dropped;
-    delete dropped;
+    Clause::destroy(dropped);
     // (Propagation has moved the watch of the first clause.)
     std::vector<Literal> firstLiterals = literalsOf(*first), reasonLiterals = literalsOf(*reason);
     solver.compactLearnedClauses();
@@ -350,7 +379,7 @@ TEST(ClauseStorage, CompactionAcrossBlocksKeepsOrderAndTrimsShrunkClauses)
     for(unsigned k = 0; k < made.size(); ++k) {
         if(k % 3 == 1 && k != 2500) {
             for(unsigned w = 0; w < 2; ++w) solver.getWatchedList((*made[k])[w]).findAndRemove(made[k]);
-            delete made[k];
+            Clause::destroy(made[k]);
             continue;
         }
         kept.push_back(made[k]);

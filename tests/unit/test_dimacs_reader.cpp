@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -16,7 +18,7 @@ struct Read
 {
     explicit Read(const std::string& text)
     {
-        VariableNames::variables.clear();
+        VariableNames::clear();
         solver.reset(new Solver());
         dimacs.reset(new Dimacs(*solver));
         std::istringstream stream(text);
@@ -53,6 +55,67 @@ TEST(DimacsReader, CnfCleaningWhileReading)
     EXPECT_EQ(Literal::newPositive(2), (*c)[0]);
     EXPECT_EQ(Literal::newPositive(3), (*c)[1]);
     EXPECT_FALSE(r.solver->conflictDetected());
+}
+
+// The occurrence lists after reading, as the literals of their clauses in
+// list order (literal -> clauses).
+std::map<int, std::vector<std::vector<int>>> occurrenceLists(Solver& solver)
+{
+    std::map<int, std::vector<std::vector<int>>> lists;
+    for (Var v = 1; v < solver.numberOfVariables(); ++v)
+        for (Literal l : {Literal::newPositive(v), Literal::newNegative(v)}) {
+            const OccurrenceList& occ = solver.getDataStructure(l).variableAllOccurrences;
+            for (unsigned i = 0; i < occ.size(); ++i) {
+                std::vector<int> lits;
+                for (unsigned k = 0; k < occ[i]->size(); ++k)
+                    lits.push_back((*occ[i])[k].getId());
+                lists[l.getId()].push_back(lits);
+            }
+        }
+    return lists;
+}
+
+TEST(DimacsReader, OccurrenceListsFollowTheClausesAndHaveExactRoom)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        std::map<int, std::vector<std::vector<int>>> lists;
+        // Without a fact the lists are built once, after the last clause.
+        bool exactRoom;
+    };
+    const std::vector<Case> cases = {
+        {"no fact", "p cnf 4 4\n1 2 3 0\n-1 2 4 0\n1 -3 -4 0\n2 3 4 0\n",
+         {{1, {{1, 2, 3}, {1, -3, -4}}},
+          {-1, {{-1, 2, 4}}},
+          {2, {{1, 2, 3}, {-1, 2, 4}, {2, 3, 4}}},
+          {3, {{1, 2, 3}, {2, 3, 4}}},
+          {-3, {{1, -3, -4}}},
+          {4, {{-1, 2, 4}, {2, 3, 4}}},
+          {-4, {{1, -3, -4}}}},
+         true},
+        // The fact 4 needs the lists of the clauses before it: it removes
+        // (-1 2 4) from them; the clause after it is appended as it comes.
+        {"fact in the middle", "p cnf 4 4\n1 2 3 0\n-1 2 4 0\n4 0\n2 -4 3 0\n",
+         {{1, {{1, 2, 3}}}, {2, {{1, 2, 3}, {2, 3}}}, {3, {{1, 2, 3}, {2, 3}}}},
+         false},
+        {"fact first", "p cnf 3 3\n-3 0\n1 2 3 0\n-1 -2 0\n",
+         {{1, {{1, 2}}}, {-1, {{-1, -2}}}, {2, {{1, 2}}}, {-2, {{-1, -2}}}},
+         false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Read r(k.text);
+        EXPECT_EQ(k.lists, occurrenceLists(*r.solver));
+        if (!k.exactRoom)
+            continue;
+        for (Var v = 1; v < r.solver->numberOfVariables(); ++v)
+            for (Literal l : {Literal::newPositive(v), Literal::newNegative(v)}) {
+                const OccurrenceList& occ = r.solver->getDataStructure(l).variableAllOccurrences;
+                EXPECT_EQ(occ.size(), occ.capacity()) << l.getId();
+            }
+    }
 }
 
 TEST(DimacsReader, Contradictions)

@@ -28,7 +28,7 @@ struct Run
 {
     Run(const std::function<H*(Solver&)>& make, bool install) : installed(install)
     {
-        VariableNames::variables.clear();
+        VariableNames::clear();
         solver.reset(new Solver());
         heuristic = make(*solver);
         if (installed)

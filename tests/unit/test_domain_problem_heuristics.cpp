@@ -18,7 +18,7 @@ struct Table
 {
     struct ClearNames
     {
-        ClearNames() { VariableNames::variables.clear(); }
+        ClearNames() { VariableNames::clear(); }
     } clearNames;
     Solver solver;
     std::vector<std::string> names;

@@ -31,10 +31,12 @@ protected:
         dorv::Options::resetToDefaults();
         dorv::Options::program = &dorv::scriptProgram();
         // 1 a, 2 b, 3 hidden, 4 c; DIMACS input variables are named "1".
-        VariableNames::variables = {"", "a", "b", "", "c", "1", "1", "1"};
+        VariableNames::clear();
+        const char* names[] = {"", "a", "b", "", "c", "1", "1", "1"};
+        for(Var v = 0; v < 8; ++v) VariableNames::setName(v, names[v]);
         EXIT_CODE = 0;
     }
-    void TearDown() override { VariableNames::variables.clear(); }
+    void TearDown() override { VariableNames::clear(); }
 
     // A model with a, b and the hidden 3 true and c false.
     static void model(OutputBuilder& b)

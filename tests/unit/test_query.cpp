@@ -39,13 +39,13 @@ protected:
     void SetUp() override
     {
         dorv::Options::resetToDefaults();
-        savedNames = VariableNames::variables;
-        VariableNames::variables.clear();
+        savedNames = VariableNames::table;
+        VariableNames::clear();
     }
     void TearDown() override
     {
         solver.reset();
-        VariableNames::variables = savedNames;
+        VariableNames::table = savedNames;
         dorv::Options::resetToDefaults();
     }
 
@@ -54,7 +54,7 @@ protected:
     Solver& load()
     {
         solver.reset();
-        VariableNames::variables.clear();
+        VariableNames::clear();
         solver.reset(new Solver());
         recorder = new Recorder();
         solver->setOutputBuilder(recorder);
@@ -74,7 +74,7 @@ protected:
 
     std::unique_ptr<Solver> solver;
     Recorder* recorder = nullptr;
-    std::vector<std::string> savedNames;
+    VariableNames::Table savedNames;
 };
 
 const unsigned ALGORITHMS[] = {QUERY_OVERESTIMATE_REDUCTION, QUERY_ITERATIVE_COHERENCE_TESTING};

@@ -54,7 +54,7 @@ struct Exchange
     }
     ~Exchange()
     {
-        for(Clause* c : Solver::learnedFromAllSolvers) delete c;
+        for(Clause* c : Solver::learnedFromAllSolvers) Clause::destroy(c);
         Solver::learnedFromAllSolvers.clear();
     }
     Solver& solver;
