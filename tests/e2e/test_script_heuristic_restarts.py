@@ -164,6 +164,7 @@ def reports_survive_restarts(t, bin_dir):
 
 
 def main():
+    dt.tiny_schedules()
     bin_dir = dt.bin_dir_from_args()
     t = dt.Tally("scripted heuristics that restart or give up")
     restart_at_the_assumption_level(t, bin_dir)
