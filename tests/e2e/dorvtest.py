@@ -81,7 +81,9 @@ def test_schedules_build(program):
 def tiny_schedules(share=0.5):
     """From now on a share of the runs of this test run under a setting of
     SCHEDULES when the program supports it; at exit one line sums the
-    engine's path counters of those runs."""
+    engine's path counters of those runs.  DORV_TEST_SCHEDULE_SHARE, when
+    set, replaces the share (0: none, 1: every run)."""
+    share = float(os.environ.get("DORV_TEST_SCHEDULE_SHARE", share))
     if _schedules["counters"] is None:
         fd, name = tempfile.mkstemp(prefix="dorv-counters-")
         os.close(fd)
