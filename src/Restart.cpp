@@ -1,7 +1,10 @@
 #include "Restart.h"
 #include <cmath>
+#include "util/Schedules.h"
 
-Restart::Restart(unsigned t, bool luby) : nextRestartValue(t), conflictsCount(0), threshold(t), numberOfRestarts(0),
+Restart::Restart(unsigned t, bool luby)
+    : nextRestartValue(dorv::schedules().restartUnit != 0 ? dorv::schedules().restartUnit : t), conflictsCount(0),
+      threshold(nextRestartValue), numberOfRestarts(0),
     restartBase(1.0), restartIncrement(2.0), lubyRestarts(luby)
 {
 }

@@ -3,16 +3,15 @@
 #include "Clause.h"
 #include "Solver.h"
 #include "util/Options.h"
+#include "util/Schedules.h"
 
 
 namespace
 {
-// Most variables a program may have for the pass to run at all.
-const unsigned maxVariablesForSimplification = 250000;
-// Limits of the candidate filter of variable elimination.
+// Limits of the candidate filter of variable elimination (the others, with
+// the most variables a program may have for the pass to run at all, are in
+// dorv::schedules()).
 const unsigned fewOccurrences = 2;
-const unsigned manyOccurrences = 8;
-const unsigned maxLiteralsOfCandidate = 300;
 // Most literals a substitution attempt may read or write: a definition and a
 // clause of a million literals each would otherwise cost 10^12 steps.
 const uint64_t maxWorkOfSubstitution = 20000000;
@@ -28,7 +27,7 @@ unsigned EliminationComparator::cost(Var v) const
 }
 
 Satelite::Satelite(Solver& s)
-    : queueHead(0), solver(s), ok(true), active(false), numberOfTouched(0), clauseLimit(0), subsumptionLimit(1000),
+    : queueHead(0), solver(s), ok(true), active(false), numberOfTouched(0), clauseLimit(0), subsumptionLimit(dorv::schedules().subsumptionLimit),
       enabledVariableElimination(true), elim_heap(EliminationComparator(s)), eliminated(0), workingStamp(0)
 {
 }
@@ -61,7 +60,11 @@ void Satelite::touchVariablesInClause(const Clause* c)
 bool Satelite::simplificationsMinisat2()
 {
     unsigned n = solver.numberOfVariables() - 1;
-    if(n > maxVariablesForSimplification) return true;
+    if(n > dorv::schedules().maxVariablesForSimplification) {
+        DORV_PATH_COUNT(++dorv::pathCounters().preprocessingsSkipped;)
+        return true;
+    }
+    DORV_PATH_COUNT(++dorv::pathCounters().preprocessings;)
 
     // Eliminations replace clauses by their resolvents, which go to the end
     // of the clause list (the deleted ones keep their slots): room for twice
@@ -195,7 +198,7 @@ bool Satelite::tryToEliminate(Var v)
     unsigned q = occurrences(neg);
     if(dorv::Options::maxCost < p * q) return false;
     if(p <= fewOccurrences) return tryToEliminateByDefinition(v);
-    if(p >= manyOccurrences && q >= manyOccurrences) return false;
+    if(p >= dorv::schedules().manyOccurrences && q >= dorv::schedules().manyOccurrences) return false;
     if(q <= fewOccurrences) return tryToEliminateByDefinition(v);
 
     unsigned literals = 0;
@@ -203,7 +206,7 @@ bool Satelite::tryToEliminate(Var v)
         OccurrenceList& occ = solver.getDataStructure(Literal(v, sign)).variableAllOccurrences;
         for(unsigned i = 0; i < occ.size(); ++i) literals += occ[i]->size();
     }
-    if(literals > maxLiteralsOfCandidate) return false;
+    if(literals > dorv::schedules().maxLiteralsOfCandidate) return false;
     return tryToEliminateByDefinition(v);
 }
 
@@ -432,5 +435,6 @@ void Satelite::substitute(Literal x, Clause* definition, Vector<Clause*>& newCla
 
     solver.onEliminatingVariable(x.getVariable(), x.getSign(), definition);
     ++eliminated;
+    DORV_PATH_COUNT(++dorv::pathCounters().eliminated;)
     ok = propagateTopLevel();
 }

@@ -8,6 +8,7 @@
 #include "DependencyGraph.h"
 #include "ExternalPropagator.h"
 #include "Satelite.h"
+#include "util/Schedules.h"
 #include "heuristic/MinisatHeuristic.h"
 #include "outputBuilders/OutputBuilder.h"
 #include "util/Options.h"
@@ -82,17 +83,20 @@ void Solver::releaseOccurrenceLists()
     occurrencePool.release();
 }
 
-Solver::GlucoseData::GlucoseData() : sizeLBDQueue(50), sizeTrailQueue(5000), K(0.8), R(1.4), nbclausesBeforeReduce(2000),
-    incReduceDB(300), specialIncReduceDB(1000), lbLBDFrozenClause(30), lbSizeMinimizingClause(30), lbLBDMinimizingClause(6),
-    sumLBD(0), currRestart(1), MYFLAG(0)
+Solver::GlucoseData::GlucoseData() : sizeLBDQueue(dorv::schedules().lbdQueueSize),
+    sizeTrailQueue(dorv::schedules().trailQueueSize), K(dorv::schedules().restartMargin), R(dorv::schedules().blockingMargin),
+    nbclausesBeforeReduce(dorv::schedules().firstReduce), incReduceDB(dorv::schedules().incReduce),
+    specialIncReduceDB(dorv::schedules().specialIncReduce), lbLBDFrozenClause(30), lbSizeMinimizingClause(30),
+    lbLBDMinimizingClause(6), sumLBD(0), currRestart(1), MYFLAG(0)
 {
     permDiff.push_back(0);
-    lbdQueue.initSize(50);
-    trailQueue.initSize(5000);
+    lbdQueue.initSize(dorv::schedules().lbdQueueSize);
+    trailQueue.initSize(dorv::schedules().trailQueueSize);
 }
 
-Solver::DeletionCounters::DeletionCounters() : increment(1.0), decrement(1 / 0.999), learnedSizeFactor(1.0 / 3.0),
-    learnedSizeIncrement(1.1), maxLearned(0), learnedSizeAdjustStartConfl(100), learnedSizeAdjustConfl(0),
+Solver::DeletionCounters::DeletionCounters() : increment(1.0), decrement(1 / 0.999),
+    learnedSizeFactor(dorv::schedules().learnedSizeFactor), learnedSizeIncrement(1.1), maxLearned(0),
+    learnedSizeAdjustStartConfl(dorv::schedules().learnedSizeAdjustStart), learnedSizeAdjustConfl(0),
     learnedSizeAdjustIncrement(1.5), learnedSizeAdjustCnt(0)
 {
 }
@@ -815,9 +819,11 @@ bool Solver::analyzeConflict()
     unsigned trailSize = variables.numberOfAssignedLiterals();
     if(glucoseHeuristic_) {
         glucoseData.trailQueue.push(trailSize);
-        if(conflictsRestarts > 10000 && glucoseData.lbdQueue.isValid()
-           && trailSize > (unsigned)glucoseData.trailQueue.getAvg() * glucoseData.R)
+        if(conflictsRestarts > dorv::schedules().blockingAfter && glucoseData.lbdQueue.isValid()
+           && trailSize > (unsigned)glucoseData.trailQueue.getAvg() * glucoseData.R) {
             glucoseData.lbdQueue.fastClear();
+            DORV_PATH_COUNT(++dorv::pathCounters().blockedRestarts;)
+        }
     }
 
     Clause* c = learning.onConflict(conflictLiteral, conflictClause);
@@ -922,7 +928,8 @@ bool Solver::doRestartOfSearch()
 bool Solver::doRestart()
 {
     ++numberOfRestarts;
-    if(numberOfRestarts % 16 == 0) trimWatchLists();
+    DORV_PATH_COUNT(++dorv::pathCounters().restarts;)
+    if(numberOfRestarts % dorv::schedules().trimEvery == 0) trimWatchLists();
     restart->onRestart();
     choiceHeuristic->onRestart();
     if(numberOfAssumptions < currentDecisionLevel) unroll(numberOfAssumptions);
@@ -940,8 +947,9 @@ bool Solver::doRestart()
 void Solver::simplifyOnRestart()
 {
     if(currentDecisionLevel != 0 || variables.numberOfAssignedLiterals() == assignedVariablesAtLevelZero
-       || nextValueOfPropagation > 0)
+       || (nextValueOfPropagation > 0 && !dorv::schedules().simplifyAlways))
         return;
+    DORV_PATH_COUNT(++dorv::pathCounters().simplifications;)
     removeSatisfied(learnedClauses);
     removeSatisfied(clauses);
     // The satisfied learned clauses left holes in the arena.
@@ -972,6 +980,7 @@ void Solver::removeSatisfied(Vector<Clause*>& list)
         counter -= c->size();
         Var first = (*c)[0].getVariable();
         if(getImplicant(first) == c) setImplicant(first, nullptr);
+        DORV_PATH_COUNT(++dorv::pathCounters().satisfiedRemoved; countIfReason(c);)
         list[i] = list.back();
         list.pop_back();
         if(&list == &clauses && i < list.size()) list[i]->setPositionInSolver(i);
@@ -985,10 +994,19 @@ bool Solver::isLocked(const Clause* c) const
     return !isUndefined(v) && getImplicant(v) == c;
 }
 
+#ifdef DORV_TEST_SCHEDULES
+void Solver::countIfReason(const Clause* c) const
+{
+    for(unsigned i = 0; i < numberOfAssignedLiterals(); ++i)
+        if(getImplicant(getAssignedVariable(i)) == c) ++dorv::pathCounters().reasonsDeleted;
+}
+#endif
+
 void Solver::giveUpClause(Clause* c) { clausesToDelete.add(c, (*c)[0].getIndex(), (*c)[1].getIndex()); }
 
 void Solver::giveUpLearnedClause(Clause* c)
 {
+    DORV_PATH_COUNT(++dorv::pathCounters().learnedDeleted; countIfReason(c);)
     literalsInLearnedClauses -= c->size();
     giveUpClause(c);
 }
@@ -1008,6 +1026,7 @@ void Solver::deleteClausesIfNecessary()
     if(glucoseHeuristic_) {
         GlucoseData& g = glucoseData;
         if(learnedClauses.size() < (unsigned)g.nbclausesBeforeReduce * g.currRestart) return;
+        DORV_PATH_COUNT(++dorv::pathCounters().deletionRounds;)
         g.currRestart = conflicts / g.nbclausesBeforeReduce + 1;
         choiceHeuristic->onDeletion();
         glucoseDeletion();
@@ -1018,6 +1037,7 @@ void Solver::deleteClausesIfNecessary()
     else {
         if((double)((int64_t)learnedClauses.size() - (int64_t)variables.numberOfAssignedLiterals()) < deletionCounters.maxLearned)
             return;
+        DORV_PATH_COUNT(++dorv::pathCounters().deletionRounds;)
         choiceHeuristic->onDeletion();
         minisatDeletion();
         compactLearnedClauses();
@@ -1031,9 +1051,13 @@ void Solver::deleteClausesIfNecessary()
 // twice the room they need are cut to their size.
 void Solver::trimWatchLists()
 {
+    DORV_PATH_COUNT(++dorv::pathCounters().trims;)
     for(unsigned l = 2; l < literalWatches.size(); ++l) {
         WatchedList<Clause*>& wl = literalWatches[l].variableWatchedLists;
-        if(wl.capacity() > 2 * wl.size() + 4) wl.setCapacity(wl.size());
+        if(wl.capacity() > 2 * wl.size() + 4 || (dorv::schedules().tightTrim && wl.capacity() > wl.size())) {
+            DORV_PATH_COUNT(++dorv::pathCounters().listsTrimmed;)
+            wl.setCapacity(wl.size());
+        }
     }
 }
 
@@ -1054,7 +1078,8 @@ void Solver::compactLearnedClauses()
         ++live;
     }
     // Worth it once a sixteenth of the arena is unused.
-    if(learnedArena.bytesAllocated() - liveBytes <= liveBytes / 16) return;
+    if(learnedArena.bytesAllocated() - liveBytes <= liveBytes / 16 && !dorv::schedules().compactAlways) return;
+    DORV_PATH_COUNT(++dorv::pathCounters().compactions;)
 
     // The live clauses in storage order, and their new places.
     learnedArena.indexBlocks();

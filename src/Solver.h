@@ -529,6 +529,10 @@ private:
     // The level-0 events of an assignment: the heuristic, then each plug-in.
     void onLitAtLevelZero(Literal lit);
     bool isLocked(const Clause* c) const;
+#ifdef DORV_TEST_SCHEDULES
+    // Counts a clause being given up that is still the reason of a variable.
+    void countIfReason(const Clause* c) const;
+#endif
     unsigned modelFound(std::vector<Literal>& assumptions);
     bool checkLimits(time_t start);
     bool doRestartOfSearch();

@@ -1,11 +1,15 @@
 """Shared helpers of the end-to-end tests: running the built programs and
 the reference solvers, reading DIMACS output, random formulas."""
 import argparse
+import atexit
+import functools
 import os
 import random
 import subprocess
 import sys
 import tempfile
+import threading
+import zlib
 
 BANNER_SCRIPT = "c DORV 2.0 [script: PYTHON]"
 # The start of the line on standard error of a run whose decision heuristic
@@ -28,10 +32,119 @@ def binary(bin_dir, name="dorv-script"):
     return os.path.join(bin_dir, name)
 
 
+# ---------------------------------------------------------------------------
+# Tiny schedules: a build with DORV_TEST_SCHEDULES takes the engine's
+# schedules from the environment variable of that name, so that small inputs
+# reach deletion rounds, compactions, watch-list trims, both restart policies
+# and the preprocessor's limits.  A differential test calls tiny_schedules()
+# once; then a share of the runs of run, run_dorv, run_limited and
+# scripttest.run get one setting of the table below (chosen from the command
+# and the input, so a failing case fails again when run alone), and
+# "--minisat-policy" for the settings of that policy (dorv-script only).
+# ---------------------------------------------------------------------------
+
+# (name, DORV_TEST_SCHEDULES, run under --minisat-policy)
+SCHEDULES = (
+    # A deletion round every few learned clauses, compaction every time, a
+    # restart whenever three learned clauses say so, trims at every restart.
+    ("glucose-tiny", "reduce=6,increduce=1,specialincreduce=1,lbdqueue=3,K=1.5,compactalways=1,trimevery=1,"
+                     "tighttrim=1,simplifyalways=1", False),
+    # Restart blocking from the first conflicts on.
+    ("glucose-blocking", "reduce=15,increduce=3,specialincreduce=2,lbdqueue=4,K=1.2,trailqueue=3,blockafter=5,R=1.1,"
+                         "compactalways=1,trimevery=2", False),
+    # Luby restarts in units of two fixpoints, a learned-clause limit that is
+    # reached at once.
+    ("minisat-tiny", "restart=2,learnedfactor=0.01,adjuststart=2,compactalways=1,trimevery=1,tighttrim=1,"
+                     "simplifyalways=1", True),
+    ("minisat-rounds", "restart=7,learnedfactor=0.1,adjuststart=5,trimevery=3", True),
+    # The preprocessor's limits small: no pass at all over 60 variables,
+    # subsumption only by clauses of under four literals, few candidates.
+    ("preprocessor-small", "satvars=60,sublimit=4,manyocc=3,elimlits=30,reduce=20,increduce=2,lbdqueue=6,"
+                           "compactalways=1", False),
+)
+
+_schedules = {"share": 0.0, "counters": None, "runs": 0, "scheduled": 0}
+_schedules_lock = threading.Lock()
+
+
+@functools.lru_cache(maxsize=None)
+def test_schedules_build(program):
+    """True when program was built with the test schedules (its build
+    folder's CMake cache says so)."""
+    try:
+        with open(os.path.join(os.path.dirname(os.path.abspath(program)), "CMakeCache.txt")) as f:
+            return "DORV_TEST_SCHEDULES:BOOL=ON" in f.read()
+    except OSError:
+        return False
+
+
+def tiny_schedules(share=0.5):
+    """From now on a share of the runs of this test run under a setting of
+    SCHEDULES when the program supports it; at exit one line sums the
+    engine's path counters of those runs.  DORV_TEST_SCHEDULE_SHARE, when
+    set, replaces the share (0: none, 1: every run)."""
+    share = float(os.environ.get("DORV_TEST_SCHEDULE_SHARE", share))
+    if _schedules["counters"] is None:
+        fd, name = tempfile.mkstemp(prefix="dorv-counters-")
+        os.close(fd)
+        _schedules["counters"] = name
+
+        def summary():
+            totals = read_counters(name)
+            os.unlink(name)
+            if _schedules["scheduled"]:
+                print("tiny schedules: %d of %d runs; %s" % (_schedules["scheduled"], _schedules["runs"],
+                      " ".join("%s %d" % kv for kv in sorted(totals.items()))))
+        atexit.register(summary)
+    _schedules["share"] = share
+
+
+def read_counters(path):
+    """Sums the counter lines (name value ...) of a counters file."""
+    totals = {}
+    with open(path) as f:
+        for line in f:
+            items = line.split()
+            for key, value in zip(items[::2], items[1::2]):
+                totals[key] = totals.get(key, 0) + int(value)
+    return totals
+
+
+def schedule_for(cmd, stdin):
+    """The entry of SCHEDULES a run of cmd on stdin gets (None: defaults)."""
+    if _schedules["share"] <= 0 or not cmd or not test_schedules_build(cmd[0]):
+        return None
+    data = stdin if isinstance(stdin, bytes) else (stdin or "").encode()
+    h = zlib.crc32(data + "\0".join(map(str, cmd[1:])).encode())
+    if (h % 1000) >= _schedules["share"] * 1000:
+        return None
+    return SCHEDULES[(h // 1000) % len(SCHEDULES)]
+
+
+def with_schedule(cmd, stdin, env=None):
+    """(cmd, env) for a run: a share of them (see tiny_schedules) with a
+    setting of SCHEDULES in env and, for the minisat ones, the option."""
+    cmd = list(cmd)
+    entry = schedule_for(cmd, stdin)
+    if _schedules["share"] > 0 and cmd and test_schedules_build(cmd[0]):
+        with _schedules_lock:
+            _schedules["runs"] += 1
+            _schedules["scheduled"] += entry is not None
+    if entry is None:
+        return cmd, env
+    env = dict(os.environ if env is None else env)
+    env["DORV_TEST_SCHEDULES"] = entry[1]
+    env["DORV_TEST_COUNTERS"] = _schedules["counters"]
+    if entry[2] and os.path.basename(cmd[0]) in ("dorv-script", "dorv-nosimp"):
+        cmd.insert(1, "--minisat-policy")
+    return cmd, env
+
+
 def run(cmd, stdin="", timeout=120):
     """Runs cmd (a list) with stdin (a string); returns (exit code, stdout, stderr)."""
+    cmd, env = with_schedule(cmd, stdin)
     p = subprocess.run(cmd, input=stdin.encode(), stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                       timeout=timeout)
+                       timeout=timeout, env=env)
     return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
 
 
@@ -64,7 +177,8 @@ def run_limited(cmd, stdin="", address_space_mb=1024, cpu_seconds=60):
     with tempfile.TemporaryFile() as fin, tempfile.TemporaryFile() as fout, tempfile.TemporaryFile() as ferr:
         fin.write(data)
         fin.seek(0)
-        p = subprocess.Popen(cmd, stdin=fin, stdout=fout, stderr=ferr, preexec_fn=limits)
+        cmd, env = with_schedule(cmd, data)
+        p = subprocess.Popen(cmd, stdin=fin, stdout=fout, stderr=ferr, preexec_fn=limits, env=env)
         _, status, usage = os.wait4(p.pid, 0)
         p.returncode = os.waitstatus_to_exitcode(status)
         fout.seek(0)
@@ -251,8 +365,8 @@ def compare_with_clasp(dorv_models, dorv_incoherent, clasp_models, ground_text):
 
 
 def run_dorv(bin_dir, ground_text, args=("-n", "0"), program="dorv-script", timeout=120):
-    return subprocess.run([os.path.join(bin_dir, program), *args], input=ground_text,
-                          capture_output=True, text=True, timeout=timeout)
+    cmd, env = with_schedule([os.path.join(bin_dir, program), *args], ground_text)
+    return subprocess.run(cmd, input=ground_text, capture_output=True, text=True, timeout=timeout, env=env)
 
 
 def dorv_answer_sets(bin_dir, ground_text, args=("-n", "0"), program="dorv-script"):

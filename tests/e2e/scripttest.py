@@ -29,8 +29,8 @@ def environment(configs):
 def run(bin_dir, stdin, args=(), configs=None, timeout=120):
     """Runs dorv-script with args on stdin; configs maps a script module to
     its configuration.  Returns the completed process (texts)."""
-    return subprocess.run([os.path.abspath(dorvtest.binary(bin_dir)), *args], input=stdin, capture_output=True, text=True,
-                          cwd=SCRIPTS, env=environment(configs), timeout=timeout)
+    cmd, env = dorvtest.with_schedule([os.path.abspath(dorvtest.binary(bin_dir)), *args], stdin, environment(configs))
+    return subprocess.run(cmd, input=stdin, capture_output=True, text=True, cwd=SCRIPTS, env=env, timeout=timeout)
 
 
 def check_failures(stderr):

@@ -92,6 +92,7 @@ def random_case(bin_dir, seed):
 
 
 def main():
+    dorvtest.tiny_schedules()
     bin_dir = dorvtest.bin_dir_from_args()
     results = dorvtest.Tally("head-cycle-free disjunctive programs with variable elimination")
     reproducers(results, bin_dir)

@@ -132,6 +132,7 @@ def check_optimization(results, bin_dir, seed, scale):
 
 
 def main():
+    dorvtest.tiny_schedules()
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin-dir", required=True)
     ap.add_argument("--seeds", nargs=2, type=int)

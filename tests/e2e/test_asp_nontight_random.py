@@ -18,6 +18,7 @@ OPTION_SETS = [
 
 
 def main():
+    dorvtest.tiny_schedules()
     bin_dir = dorvtest.bin_dir_from_args()
     results = dorvtest.Tally("random non-tight and disjunctive programs")
     n_smodels, n_qbf = (60, 10) if dorvtest.quick() else (400, 80)

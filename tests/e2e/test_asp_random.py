@@ -11,6 +11,7 @@ import gen_programs
 
 
 def main():
+    dorvtest.tiny_schedules()
     bin_dir = dorvtest.bin_dir_from_args()
     results = dorvtest.Tally("random tight programs")
     quick = dorvtest.quick()

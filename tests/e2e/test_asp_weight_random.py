@@ -10,6 +10,7 @@ import gen_weight_programs
 
 
 def main():
+    dorvtest.tiny_schedules()
     bin_dir = dorvtest.bin_dir_from_args()
     results = dorvtest.Tally("random weight programs")
     quick = dorvtest.quick()

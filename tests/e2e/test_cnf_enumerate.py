@@ -70,6 +70,7 @@ def check_enumeration(f, dorv, name, n, clauses, expected, policy):
 
 
 def main():
+    dt.tiny_schedules()
     args = dt.parse_args(__doc__)
     dorv = dt.binary(args.bin_dir)
     rng = random.Random(20261222)

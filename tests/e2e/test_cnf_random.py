@@ -46,6 +46,7 @@ def random_cases(rng, count):
 
 
 def main():
+    dt.tiny_schedules()
     args = dt.parse_args(__doc__)
     dorv = dt.binary(args.bin_dir)
     rng = random.Random(20261221)

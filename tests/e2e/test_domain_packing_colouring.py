@@ -6,7 +6,8 @@ For random instances (fixed seeds) and a few fixed ones, compared with clasp:
 - alone, a heuristic decides only its own atoms and gives up once they are
   decided, so it may stop before every answer set was printed: what it prints
   must be answer sets of clasp, without repeats, and the verdict must agree
-  unless it gave up;
+  unless it gave up; and each heuristic must decide (not give up) in a
+  share of its runs of each kind, or these checks would prove nothing;
 - with a fallback (--heuristic-fallback, --heuristic-combined, --heuristic-ccp)
   `-n 0` must print exactly clasp's answer sets;
 - a heuristic alone that gives up (an atom of no problem left open, DIMACS
@@ -16,6 +17,7 @@ For random instances (fixed seeds) and a few fixed ones, compared with clasp:
 - the statistics lines after each answer set (and the combined configuration
   heuristic's lines when one of its phases ends) have their fixed form.
 """
+import collections
 import random
 import re
 import sys
@@ -23,6 +25,12 @@ import sys
 import dorvtest as dt
 
 PROGRAM = "dorv-domain"
+
+# Runs of a heuristic on its own that may give up, by option and outcome
+# ("decided" or "gave up"): the checks of such a run hold whenever it gives
+# up, so each option must decide in a share of them.
+ALONE_OUTCOMES = collections.Counter()
+DECIDED_SHARE = 0.25
 
 MINISAT_LINE = re.compile(r"Number of conflict \(minisat\): \d+$")
 BINS_LINE = re.compile(r"(\d+) bins specified; (\d+) bins used in solution$")
@@ -203,6 +211,7 @@ def check_alone(t, bin_dir, name, ground, expected, option, after_model, bins_ch
         models, incoherent, r = dt.dorv_answer_sets(bin_dir, ground, args=(option, "-n", n), program=PROGRAM)
         fault = alone_fault(models, incoherent, r, expected, after_model, bins_check)
         t.check(fault is None, "%s: %s" % (what, fault))
+        ALONE_OUTCOMES[option + ", answer sets", "gave up" if dt.gave_up(r) else "decided"] += 1
 
 
 def check_all(t, bin_dir, name, ground, expected, args, after_model, bins_check=None, ccp=False):
@@ -370,6 +379,9 @@ def optimization_and_query_cases(t, bin_dir, rng, rounds):
                 fault = judge(run, expected)
                 if fault is None and len(options) > 1 and dt.gave_up(run):
                     fault = "gave up with the fallback"
+                if len(options) == 1:
+                    kind = "%s, %s" % (option, "queries" if judge is dt.cautious_fault else "optimization")
+                    ALONE_OUTCOMES[kind, "gave up" if dt.gave_up(run) else "decided"] += 1
                 t.check(fault is None, "random problem %d %s %s: %s" % (r, " ".join(options), word, fault))
 
 
@@ -414,7 +426,18 @@ def main():
     open_atom_cases(t, bin_dir, random.Random(108), rounds)
     optimization_and_query_cases(t, bin_dir, random.Random(109), rounds // 2)
     dimacs_cases(t, bin_dir, random.Random(110), rounds)
+    check_alone_outcomes(t)
     t.finish()
+
+
+def check_alone_outcomes(t):
+    """Each heuristic on its own decided in at least DECIDED_SHARE of its
+    runs of each kind (answer sets, optimization, queries)."""
+    for kind in sorted({k for k, _ in ALONE_OUTCOMES}):
+        decided, gave_up = ALONE_OUTCOMES[kind, "decided"], ALONE_OUTCOMES[kind, "gave up"]
+        print("%s alone: decided %d, gave up %d" % (kind, decided, gave_up))
+        t.check(decided >= DECIDED_SHARE * (decided + gave_up),
+                "%s alone decided in %d of %d runs" % (kind, decided, decided + gave_up))
 
 
 if __name__ == "__main__":

@@ -115,6 +115,7 @@ def check_program(f, dorv, rng, case, options):
 
 
 def main():
+    t.tiny_schedules()
     args = t.parse_args(__doc__)
     dorv = t.binary(args.bin_dir)
     f = t.Failures()

@@ -101,6 +101,7 @@ def case_runs(bin_dir, case):
 
 
 def main():
+    dt.tiny_schedules()
     bin_dir = dt.bin_dir_from_args()
     t = dt.Tally("plug-ins on random programs with weak constraints")
     cases = int(os.environ.get("DORV_PLUGIN_CASES", "30" if dt.quick() else "150"))

@@ -236,6 +236,7 @@ def random_programs(results, bin_dir, counts):
 
 
 def main():
+    dorvtest.tiny_schedules()
     bin_dir = dorvtest.bin_dir_from_args()
     results = dorvtest.Tally("cautious consequences")
     quick = dorvtest.quick()

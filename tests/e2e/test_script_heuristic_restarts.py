@@ -14,6 +14,9 @@
   no consequences, exit code neither 20 nor 30), prints only answer sets
   with their right costs, and says why in one line on standard error; every
   run ends within its timeout.
+- Under the restarts of the minisat policy, a heuristic that checks what
+  the events tell it against every partial interpretation
+  (scripts/heur_scripted.py) on programs with weak constraints.
 
 DORV_RESTART_CASES=n runs n programs of each kind (150 by default, 30 with
 DORV_TEST_QUICK=1)."""
@@ -122,10 +125,50 @@ def restart_at_the_assumption_level(t, bin_dir):
             algorithm, fault, gave_up))
 
 
+COLOURING = """node(1..N) :- n(N).
+col(1..4).
+1 { c(X,C) : col(C) } 1 :- node(X).
+:- edge(X,Y), c(X,C), c(Y,C).
+#minimize { 1@2,X : c(X,2), node(X) }.
+#show c/2.
+"""
+
+
+def colouring(seed, n=25):
+    """Four colours on a random graph, colours 1 and 2 costly: enough search
+    for the minisat policy's restarts under the optimization algorithms."""
+    rng = random.Random(seed)
+    edges = {tuple(sorted(rng.sample(range(1, n + 1), 2))) for _ in range(int(n * 2.2))}
+    text = COLOURING + "n(%d).\n" % n + "".join("edge(%d,%d).\n" % e for e in sorted(edges))
+    costs = "; ".join("%d@1,%d : c(%d,1)" % (rng.randint(1, 5), x, x) for x in range(1, n + 1))
+    return text + "#minimize { %s }.\n" % costs
+
+
+def reports_survive_restarts(t, bin_dir):
+    """The literals made true since the heuristic's last report and still
+    true after a restart (level 0, the assumptions' levels) are reported at
+    its next request: scripts/heur_scripted.py compares what the events told
+    it with every partial interpretation ("CHECKFAIL" when they differ)."""
+    for seed in (6, 7, 8, 9):
+        ground = dt.ground(colouring(seed))
+        expected = dt.clasp_optimum(ground)
+        cfg = {"order": "seeded", "seed": seed, "fallback": True, "exhausted": [1, 2, 0]}
+        for algorithm in ("oll", "interleaving-choices"):
+            r = run_script(bin_dir, "heur_scripted", ground, ("--minisat-policy",
+                           "--weakconstraints-algorithm=" + algorithm), cfg)
+            r = r and scripttest.without_models(r)
+            fails = [l for l in r.stderr.splitlines() if l.startswith("CHECKFAIL")] if r else []
+            fault = None if fails else dt.optimum_fault(r, expected)
+            t.check(not fails and fault is None, "colouring %d under the restarts of the minisat policy, %s: %s %s" % (
+                seed, algorithm, fault, fails[:2]))
+
+
 def main():
+    dt.tiny_schedules()
     bin_dir = dt.bin_dir_from_args()
     t = dt.Tally("scripted heuristics that restart or give up")
     restart_at_the_assumption_level(t, bin_dir)
+    reports_survive_restarts(t, bin_dir)
     cases = int(os.environ.get("DORV_RESTART_CASES", "30" if dt.quick() else "150"))
     gave_up_runs = finished_runs = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=6) as pool:

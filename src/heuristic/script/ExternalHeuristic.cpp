@@ -258,7 +258,11 @@ void ExternalHeuristic::onDeletion()
 void ExternalHeuristic::onRestart()
 {
     if(check_onRestart) interpreter->callVoidMethod("onRestart");
-    emptyLists();
+    // The literals not yet reported stay: those of level 0 and of the
+    // assumption levels survive the restart, and the next report passes on
+    // only the literals still true.
+    choices.clear();
+    previousChoices.clear();
 }
 
 void ExternalHeuristic::onAnswerSet()
