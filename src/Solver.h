@@ -16,6 +16,7 @@
 #include "Propagator.h"
 #include "Reason.h"
 #include "Restart.h"
+#include "SoftClauses.h"
 #include "Variables.h"
 #include "heuristic/HeuristicStrategy.h"
 #include "heuristic/MinisatHeuristic.h"
@@ -352,6 +353,15 @@ public:
     void simplifyOptimizationLiterals(unsigned level);
     Cost computeCostOfModel(unsigned level) const;
     void computeCostOfModel(Vector<Cost>& costs) const;
+    // The soft clauses of a WCNF input (level 0), each with its literals
+    // that were undecided when it was read, and its weight.
+    void addSoftClause(const std::vector<Literal>& literals, uint64_t weight) { softClauses.add(literals, weight); }
+    bool hasSoftClauses() const { return !softClauses.empty(); }
+    // The cost of the model on the trail as the formula defines it: the
+    // weight of the soft clauses it falsifies.  computeCostOfModel(0) counts
+    // the true relaxation literals, which may be true although their clauses
+    // hold, and is never lower.
+    Cost computeCostOfSoftClauses() const;
     void addPreferredChoicesFromOptimizationLiterals(unsigned level);
     void removePrefChoices() { choiceHeuristic->removePrefChoices(); }
     void foundLowerBound(Cost lb);
@@ -526,6 +536,9 @@ public:
     std::vector<Cost> precomputedCosts;
 
 private:
+    // Only a WCNF input stores any (on level 0).
+    SoftClauses softClauses;
+
     // The level-0 events of an assignment: the heuristic, then each plug-in.
     void onLitAtLevelZero(Literal lit);
     bool isLocked(const Clause* c) const;

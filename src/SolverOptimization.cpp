@@ -218,6 +218,11 @@ void Solver::computeCostOfModel(Vector<Cost>& costs) const
     for(unsigned level = 0; level < numberOfLevels(); ++level) costs.push_back(computeCostOfModel(level));
 }
 
+Cost Solver::computeCostOfSoftClauses() const
+{
+    return softClauses.falsifiedWeight([this](Literal lit) { return isTrue(lit); });
+}
+
 void Solver::addPreferredChoicesFromOptimizationLiterals(unsigned level)
 {
     const std::vector<OptimizationLiteralData*>& list = optimizationLiterals[level];

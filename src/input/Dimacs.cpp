@@ -186,6 +186,9 @@ bool Dimacs::readWeightedClause(Istream& in)
     int first = readNextLiteral(in);
     if (first != 0 && readLiterals(in, first))
         return true;
+    // The engine's cost of a model may count r although the clause holds
+    // by its own literals; the clause is kept for the cost that is printed.
+    solver.addSoftClause(literals, weight);
     Clause* clause = clauseOfLiterals(1);
     solver.addVariable();
     Var r = solver.numberOfVariables() - 1;

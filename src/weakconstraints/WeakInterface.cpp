@@ -9,6 +9,7 @@ Cost WeakInterface::lb_ = 0;
 Cost WeakInterface::ub_ = NO_COST;
 unsigned WeakInterface::level_ = 0;
 std::vector<Cost> WeakInterface::bestCosts_;
+std::vector<Cost> WeakInterface::printedCosts_;
 
 WeakInterface::WeakInterface(Solver& s)
     : solver(s), numberOfCalls(0), disjCoresPreprocessing(false), mixedApproach(false), weight(UINT64_MAX)
@@ -18,6 +19,7 @@ WeakInterface::WeakInterface(Solver& s)
 unsigned WeakInterface::solve()
 {
     bestCosts_.clear();
+    printedCosts_.clear();
     if(dorv::Options::computeFirstModel)
     {
         solver.setMaxNumberOfSeconds(dorv::Options::budget);
@@ -81,13 +83,20 @@ void WeakInterface::foundAnswerSet(Cost cost)
 {
     Vector<Cost> costs;
     solver.computeCostOfModel(costs);
+    // The bounds follow the engine's costs, whatever is printed.
+    if(cost < ub_) ub_ = cost;
+    if(cheaper(costs, bestCosts_)) bestCosts_.assign(costs.begin(), costs.end());
+
+    // What is printed is the model's own cost.  The engine's cost of the
+    // soft clauses of a WCNF may count relaxation literals that are true
+    // although their clauses hold: the engine may find a model again at a
+    // lower cost, or one that costs more than a model printed before.
+    if(solver.hasSoftClauses()) costs[0] = solver.computeCostOfSoftClauses();
     // A model that costs the best so far on this level may still be cheaper
     // on the levels below: it is printed too, so that the answer kept for
     // a kill is always the best one found.
-    bool better = cheaper(costs, bestCosts_);
-    if(cost < ub_) ub_ = cost;
-    if(!better) return;
-    bestCosts_.assign(costs.begin(), costs.end());
+    if(!cheaper(costs, printedCosts_)) return;
+    printedCosts_.assign(costs.begin(), costs.end());
 
     if(!solver.lateHeuristicEvents())
         solver.getChoiceHeuristic()->onAnswerSet();

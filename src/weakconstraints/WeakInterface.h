@@ -32,9 +32,10 @@ public:
     unsigned solve();
     // Optimizes level level_ with the engine at decision level 0.
     virtual unsigned run() = 0;
-    // Lowers ub_ to cost (the model's cost on level level_) and prints the
-    // model on the engine's trail if it is cheaper than the best one printed
-    // so far, lexicographically with the highest level first.
+    // Lowers ub_ to cost (the engine's cost of the model on level level_)
+    // and prints the model on the engine's trail with its own costs if they
+    // are below those of the best one printed so far, lexicographically with
+    // the highest level first.
     virtual void foundAnswerSet(Cost cost);
     // Processes the engine's unsat core; false when no model exists at all.
     virtual bool foundUnsat() { return true; }
@@ -87,9 +88,15 @@ protected:
     static Cost lb_;
     static Cost ub_;
     static unsigned level_;
-    // The costs of every level of the last answer set printed, the best one
-    // found (index = level; empty before the first).
+    // The engine's costs of every level of the best answer set found
+    // (index = level; empty before the first): the bounds of the levels
+    // start from them.
     static std::vector<Cost> bestCosts_;
+    // The costs printed with the last answer set printed, the best one
+    // found.  They differ from bestCosts_ only for the soft clauses of a
+    // WCNF, whose printed cost is the weight of the clauses the model
+    // falsifies.
+    static std::vector<Cost> printedCosts_;
 };
 
 #endif

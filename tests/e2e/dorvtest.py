@@ -487,11 +487,15 @@ def clasp_optimum(text, timeout=120, options=()):
     return costs
 
 
-def write_wcnf(variables, hard, soft):
+def write_wcnf(variables, hard, soft, top_weight=True):
     """A WCNF text: hard and soft clauses as lists of signed numbers, soft
-    ones as (weight, clause)."""
+    ones as (weight, clause).  Without top_weight the header has none, and
+    every clause is soft (hard must be empty)."""
     top = sum(w for w, _ in soft) + 1
-    lines = ["p wcnf %d %d %d" % (variables, len(hard) + len(soft), top)]
+    if not top_weight:
+        assert not hard, "a WCNF without a top weight has no hard clauses"
+    header = "p wcnf %d %d" % (variables, len(hard) + len(soft))
+    lines = [header + (" %d" % top if top_weight else "")]
     lines += ["%d %s 0" % (top, " ".join(map(str, c))) for c in hard]
     lines += ["%d %s 0" % (w, " ".join(map(str, c))) for w, c in soft]
     return "\n".join(lines) + "\n"

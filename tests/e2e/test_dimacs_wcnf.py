@@ -136,11 +136,10 @@ def random_cases(binary, quick):
         check(costs == sorted(costs, reverse=True) and len(set(costs)) == len(costs),
               "%s: costs do not improve: %s" % (name, costs))
         check(all(b <= optimum for b in bounds), "%s: a lower bound above the optimum: %s" % (name, bounds))
-        # A relaxation literal may be true while its clause happens to be
-        # satisfied, so an o line bounds the cost of the model before it from
-        # above; the last one is exact.
+        # Each o line is the cost of the model before it, although the
+        # engine may count a relaxation literal whose clause holds.
         for model, c in models:
-            check(dorvtest.satisfies(model, hard) and cost(model, soft) <= c,
+            check(dorvtest.satisfies(model, hard) and cost(model, soft) == c,
                   "%s: model %s with o %d (its cost %d)" % (name, model, c, cost(model, soft)))
         check(cost(models[-1][0], soft) == optimum, "%s: the last model is not optimal" % name)
 

@@ -165,7 +165,7 @@ def main():
         check_case(f, driver, "enumeration, %s" % form, ["-n", "0"] + options, g, form, enumerated, sample)
 
     # DIMACS input: every v line lists each variable; each model has its o
-    # line on WCNF, at least the weight its v line leaves unsatisfied.
+    # line on WCNF, the weight its v line leaves unsatisfied.
     hard = [[1, 2, 3], [-1, -2], [-2, -3], [4, 5, -1], [-4, -5, 6]]
     soft = [(3, [1]), (2, [2]), (4, [3]), (1, [-4]), (1, [-5]), (2, [-6]), (5, [4, 6])]
     wcnf = t.write_wcnf(6, hard, soft)
@@ -173,7 +173,7 @@ def main():
     def weighted(answer, cost):
         if sorted(abs(l) for l in answer) != list(range(1, 7)) or not t.satisfies(answer, hard):
             return "v line %s" % answer
-        return None if cost is not None and cost[0] >= t.wcnf_cost(answer, soft) else "o %s after %s" % (cost, answer)
+        return None if cost == [t.wcnf_cost(answer, soft)] else "o %s after %s" % (cost, answer)
     for algorithm in ("basic", "oll"):
         check_case(f, driver, "wcnf, %s" % algorithm, ["--weakconstraints-algorithm=" + algorithm], wcnf,
                    "dimacs", weighted, sample)

@@ -60,9 +60,9 @@ def check_wcnf(f, dorv, rng, case, options):
     for model, cost in models:
         f.check(sorted(abs(l) for l in model) == list(range(1, n + 1)), "%s: v line %s" % (name, model))
         f.check(all(any(l in model for l in c) for c in hard), "%s: model breaks a hard clause" % name)
-        # A relaxation variable may be false while its soft clause holds, so
-        # the o line bounds the cost of the printed assignment from above.
-        f.check(cost is not None and cost >= t.wcnf_cost(model, soft), "%s: o %s after a model of cost %d"
+        # The o line is the cost of the printed assignment, although the
+        # engine may count a relaxation literal whose clause holds.
+        f.check(cost == t.wcnf_cost(model, soft), "%s: o %s after a model of cost %d"
                 % (name, cost, t.wcnf_cost(model, soft)))
         f.check(previous is None or cost is None or cost < previous, "%s: cost %s after %s" % (name, cost, previous))
         previous = cost
