@@ -2,7 +2,7 @@
 
 namespace
 {
-const std::size_t INITIAL_EDGES = 16;
+const std::size_t INITIAL_SLOTS = 16;
 }
 
 Trie::Trie() : current(NONE), numberOfLabels(0), disabled(false)
@@ -12,16 +12,13 @@ Trie::Trie() : current(NONE), numberOfLabels(0), disabled(false)
 
 void Trie::rehash(std::size_t capacity)
 {
-    std::vector<Edge> old(capacity, Edge{0, 0, 0});
-    old.swap(edges);
+    std::vector<unsigned>(capacity, 0).swap(slots);
     mask = capacity - 1;
-    for(const Edge& e : old) {
-        if(e.child == 0)
-            continue;
-        std::size_t slot = hash(e.parent, e.element) & mask;
-        while(edges[slot].child != 0)
+    for(unsigned child = 1; child < nodes.size(); ++child) {
+        std::size_t slot = hash(nodes[child].parent, nodes[child].element) & mask;
+        while(slots[slot] != 0)
             slot = (slot + 1) & mask;
-        edges[slot] = e;
+        slots[slot] = child;
     }
 }
 
@@ -30,31 +27,31 @@ void Trie::addElement(int element)
     if(disabled || current == NONE)
         return;
     std::size_t slot = hash(current, element) & mask;
-    while(edges[slot].child != 0) {
-        const Edge& e = edges[slot];
-        if(e.parent == current && e.element == element) {
-            current = e.child;
+    while(slots[slot] != 0) {
+        const Node& n = nodes[slots[slot]];
+        if(n.parent == current && n.element == element) {
+            current = slots[slot];
             return;
         }
         slot = (slot + 1) & mask;
     }
-    const unsigned child = static_cast<unsigned>(labels.size());
-    labels.push_back(NONE);
-    edges[slot] = Edge{current, element, child};
+    const unsigned child = static_cast<unsigned>(nodes.size());
+    nodes.push_back(Node{current, element, NONE});
+    slots[slot] = child;
     current = child;
     // Keep the table at most three quarters full: the node count is the
     // edge count plus the root.
-    if(4 * (labels.size() - 1) > 3 * edges.size())
-        rehash(edges.size() * 2);
+    if(4 * (nodes.size() - 1) > 3 * slots.size())
+        rehash(slots.size() * 2);
 }
 
 unsigned Trie::endInsertion()
 {
     if(disabled || current == NONE)
         return UINT_MAX;
-    unsigned previous = labels[current];
+    unsigned previous = nodes[current].label;
     if(previous == NONE)
-        labels[current] = ++numberOfLabels;
+        nodes[current].label = ++numberOfLabels;
     current = NONE;
     return previous;
 }
@@ -66,8 +63,8 @@ void Trie::markCurrent()
 
 void Trie::clear()
 {
-    std::vector<unsigned>(1, NONE).swap(labels);
-    std::vector<Edge>(INITIAL_EDGES, Edge{0, 0, 0}).swap(edges);
-    mask = INITIAL_EDGES - 1;
+    std::vector<Node>(1, Node{0, 0, NONE}).swap(nodes);
+    std::vector<unsigned>(INITIAL_SLOTS, 0).swap(slots);
+    mask = INITIAL_SLOTS - 1;
     current = NONE;
 }

@@ -11,11 +11,12 @@
 // the end carries a label, so inserting a sequence that ended there before is
 // recognised as a repeat.
 //
-// Nodes are numbers (the root is 0) with their labels in one array; the
-// edges of all nodes live in one open-addressing hash table keyed by the
-// parent and the element.  Millions of rules thus cost a few arrays instead
-// of a heap object and a hash map per node, and freeing the trie is freeing
-// those arrays.
+// Nodes are numbers (the root is 0) in one array, each with its parent, the
+// element of the edge that leads to it and its label; the edges of all nodes
+// are found through one open-addressing hash table of node numbers keyed by
+// the parent and the element.  Millions of rules thus cost two arrays instead
+// of a heap object and a hash map per node, growing the table moves only
+// node numbers, and freeing the trie is freeing those arrays.
 class Trie
 {
 public:
@@ -39,18 +40,18 @@ public:
     bool isDisabled() const { return disabled; }
     bool isInserting() const { return current != NONE; }
     unsigned getNumberOfLabels() const { return numberOfLabels; }
-    unsigned numberOfNodes() const { return static_cast<unsigned>(labels.size()); }
+    unsigned numberOfNodes() const { return static_cast<unsigned>(nodes.size()); }
 
 private:
     static constexpr unsigned NONE = UINT_MAX;
 
-    // An edge parent --element--> child; child 0 marks a free slot (the
-    // root is nobody's child).
-    struct Edge
+    // A node and the edge parent --element--> node that leads to it (unused
+    // for the root).
+    struct Node
     {
         unsigned parent;
         int element;
-        unsigned child;
+        unsigned label;
     };
 
     static uint64_t hash(unsigned parent, int element)
@@ -63,8 +64,10 @@ private:
     }
     void rehash(std::size_t capacity);
 
-    std::vector<unsigned> labels;  // by node
-    std::vector<Edge> edges;       // size a power of two
+    std::vector<Node> nodes;
+    // Node numbers by hash of their edge, 0 marking a free slot (the root is
+    // nobody's child); size a power of two.
+    std::vector<unsigned> slots;
     std::size_t mask;
     unsigned current;
     unsigned numberOfLabels;
