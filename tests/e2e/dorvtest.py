@@ -314,6 +314,20 @@ def ground(text=None, files=()):
     return r.stdout
 
 
+def corpus_programs():
+    """Ground texts of the test programs under tests/e2e/asp: gringo's output
+    of the .lp files and the hand-written .sm ones, as (file name, text)."""
+    import glob
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "asp")
+    texts = []
+    for path in sorted(glob.glob(os.path.join(here, "*.lp"))):
+        texts.append((os.path.basename(path), ground(files=[path])))
+    for path in sorted(glob.glob(os.path.join(here, "*.sm"))):
+        with open(path) as f:
+            texts.append((os.path.basename(path), f.read()))
+    return texts
+
+
 def parse_dorv_answer_sets(stdout):
     """The answer sets printed by the default output: one "{a, b}" line each.
     Returns (list of frozensets in print order, incoherent flag)."""

@@ -7,7 +7,6 @@ random programs (tight, non-tight, with weight constraints), fixed seeds.
 The combined heuristics run only on programs none of whose atoms has a name
 a problem-specific heuristic reads: there every member reports wrong input
 and the chain's fallback decides."""
-import glob
 import os
 import re
 
@@ -16,7 +15,6 @@ import gen_nontight
 import gen_programs
 import gen_weight_programs
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 
 ALWAYS = [[], ["--heuristic-minisat"]]
 COMBINED = [
@@ -58,16 +56,6 @@ def has_minimize(ground_text):
     return any(l.startswith("6 ") for l in lines[:end])
 
 
-def corpus():
-    cases = []
-    for path in sorted(glob.glob(os.path.join(HERE, "asp", "*.lp"))):
-        cases.append((os.path.basename(path), dorvtest.ground(files=[path])))
-    for path in sorted(glob.glob(os.path.join(HERE, "asp", "*.sm"))):
-        with open(path) as f:
-            cases.append((os.path.basename(path), f.read()))
-    return cases
-
-
 def random_cases(quick):
     n = 10 if quick else 60
     cases = [("tight smodels %d" % s, gen_programs.smodels_program(s)) for s in range(n)]
@@ -83,7 +71,7 @@ def main():
     results = dorvtest.Tally("dorv-domain answer sets")
     domain = os.path.join(bin_dir, "dorv-domain")
     combined_runs = 0
-    for name, text in corpus() + random_cases(dorvtest.quick()):
+    for name, text in dorvtest.corpus_programs() + random_cases(dorvtest.quick()):
         if has_minimize(text):
             continue
         expected = dorvtest.clasp_answer_sets(text)

@@ -3,14 +3,12 @@
 with old Mac line ends): CNF, WCNF and ground programs written with CR only
 give, in both programs, exactly the answers of their LF forms; CRLF ones as
 well."""
-import glob
 import os
 import random
 import sys
 
 import dorvtest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
 failures = dorvtest.Failures()
 check = failures.check
 
@@ -23,18 +21,6 @@ DIMACS = [
     "p wcnf 2 3\n5 1 0\n1 -1 2 0\n2 -2 0\n",
     "c only a comment before the header\np wcnf 2 2 0\n3 1 2 0\n4 -1 0\n",
 ]
-
-
-def ground_programs():
-    """Ground texts of the test programs: gringo's output of the .lp files and
-    the hand-written .sm ones (names with blanks included)."""
-    texts = []
-    for path in sorted(glob.glob(os.path.join(HERE, "asp", "*.lp"))):
-        texts.append((os.path.basename(path), dorvtest.ground(files=[path])))
-    for path in sorted(glob.glob(os.path.join(HERE, "asp", "*.sm"))):
-        with open(path) as f:
-            texts.append((os.path.basename(path), f.read()))
-    return texts
 
 
 def compare(bin_dir, name, text, args, codes):
@@ -57,7 +43,7 @@ def main():
     for i in range(10 if dorvtest.quick() else 40):
         clauses = dorvtest.random_kcnf(rng, 12, rng.randint(20, 60))
         compare(bin_dir, "random cnf %d" % i, dorvtest.cnf_text(12, clauses), ["-n", "3"], (10, 20))
-    for name, text in ground_programs():
+    for name, text in dorvtest.corpus_programs():
         # Ground programs: the default form ends with 0 (or 30 on an optimum).
         compare(bin_dir, name, text, ["-n", "0"], (0, 30))
     return failures.report("test_lone_cr_line_ends")
